@@ -1,0 +1,21 @@
+// Ownership accounting of the simulated desktop, for tests. Every object that a create or copy
+// operation hands out is counted while it lives; releasing one twice, or passing one to an
+// operation after its release, is recorded as a fault.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+// Objects handed out and not yet released (constants and other immortal objects are not counted).
+std::size_t LiveObjectCount();
+// One line per live object ("AXUIElement pid 7 element 3"), to say what leaked.
+std::vector<std::string> LiveObjectDescriptions();
+
+// Double releases, uses after release, unknown or mistyped references, in the order seen.
+std::vector<std::string> Faults();
+void ClearFaults();
+
+}  // namespace sim

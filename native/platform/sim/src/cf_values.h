@@ -1,0 +1,75 @@
+// The CoreFoundation value objects of the simulated desktop, for the other parts of the
+// stand-in that make or read them.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "object.h"
+
+struct __CFString : sim::Object {
+  // A constant over static text, usable before anything runs (the run loop mode names).
+  constexpr __CFString(const char16_t* literal, std::size_t size)
+      : Object(sim::kTypeString), data_(literal), size_(size) {}
+  explicit __CFString(std::u16string_view units);
+  ~__CFString() override { DropContents(); }
+  void DropContents() override;
+  bool Equals(const Object& other) const override {
+    return text() == static_cast<const __CFString&>(other).text();
+  }
+  std::string Describe() const override;
+  std::u16string_view text() const { return {data_, size_}; }
+
+ private:
+  const char16_t* data_;
+  std::size_t size_;
+  bool owned_ = false;
+};
+
+struct __CFNumber : sim::Object {
+  __CFNumber(bool isFloat, long long integer, double real)
+      : Object(sim::kTypeNumber), isFloat(isFloat), integer(integer), real(real) {}
+  bool Equals(const Object& other) const override;
+  std::string Describe() const override;
+  bool isFloat;
+  long long integer;
+  double real;
+};
+
+struct __CFBoolean : sim::Object {
+  constexpr explicit __CFBoolean(bool value) : Object(sim::kTypeBoolean), value(value) {}
+  std::string Describe() const override { return value ? "CFBoolean true" : "CFBoolean false"; }
+  bool value;
+};
+
+struct __CFArray : sim::Object {
+  __CFArray() : Object(sim::kTypeArray) {}
+  void DropContents() override;
+  std::string Describe() const override;
+  std::vector<sim::Object*> values;  // each retained by the array
+};
+
+struct __CFDictionary : sim::Object {
+  __CFDictionary() : Object(sim::kTypeDictionary) {}
+  void DropContents() override;
+  std::string Describe() const override;
+  std::vector<std::pair<sim::Object*, sim::Object*>> entries;  // insertion order, all retained
+};
+
+namespace sim {
+
+// A new string with one reference owned by the caller.
+CFStringRef NewString(std::u16string_view units);
+CFStringRef NewStringFromUtf8(const std::string& utf8);
+// The text of a string reference; false after a fault when it is not a live string.
+bool StringText(CFStringRef string, const char* operation, std::u16string_view* text);
+std::string ToUtf8(std::u16string_view units);     // unpaired surrogates become U+FFFD
+std::u16string FromUtf8(const std::string& utf8);  // invalid sequences become U+FFFD
+
+
+CFNumberRef NewInteger(long long value);
+CFNumberRef NewReal(double value);
+
+}  // namespace sim
