@@ -1,0 +1,52 @@
+// The workspace services of AppKit and Foundation, behind a small C++ interface: they are
+// Objective-C, so the portable code cannot call them by their own names. One implementation
+// makes the AppKit calls on macOS (workspace_mac.mm); the simulated desktop provides the other.
+//
+// Everything here runs on the host's JavaScript thread, which the add-on expects to be the
+// process's main thread; the activation handler is called on the main operation queue.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace platform {
+namespace workspace {
+
+// The frontmost application's process identifier; false when there is no frontmost application.
+bool FrontmostProcessIdentifier(pid_t* pid);
+
+enum class BundleIdentifier {
+  kNoApplication,  // no frontmost application
+  kNone,           // the application has no bundle identifier
+  kUnconvertible,  // it has one, but UTF8String gave null
+  kText,           // the identifier's UTF-8 bytes, up to the first NUL, are in the out string
+};
+BundleIdentifier FrontmostBundleIdentifier(std::string* utf8);
+
+// The application an activation notification names.
+struct ActivatedApplication {
+  pid_t processIdentifier;
+  std::string localizedName;  // "" when the name is nil or has no UTF-8 form
+};
+
+// Called on the main operation queue for each NSWorkspaceDidActivateApplicationNotification;
+// `application` is null when the notification names none.
+using ActivationHandler = void (*)(const ActivatedApplication* application);
+
+// An opaque registration token, strongly held until removed.
+struct ActivationObserver;
+
+// Registers the handler with the shared workspace's own notification center, on the main
+// operation queue, for notifications from any sender. Null when the platform returned no token.
+ActivationObserver* AddActivationObserver(ActivationHandler handler);
+// Unregisters and lets the token go; no call of the handler follows.
+void RemoveActivationObserver(ActivationObserver* observer);
+
+// Looks the running applications with this bundle identifier up (NUL-terminated UTF-8) and asks
+// the first of them to activate, ignoring other applications. False when none runs; otherwise
+// the activation's own result. Nothing is ever launched.
+bool ActivateFirstRunningApplication(const char* bundleIdentifier);
+
+}  // namespace workspace
+}  // namespace platform

@@ -1,0 +1,78 @@
+// The simulated desktop's accessibility interface: the operations of ApplicationServices that the
+// add-on calls, declared with the framework's own names and signatures.
+#pragma once
+
+#include <stdint.h>
+#include <sys/types.h>
+
+#include "sim/core_foundation.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef const struct __AXUIElement* AXUIElementRef;
+typedef struct __AXObserver* AXObserverRef;
+typedef const struct __AXValue* AXValueRef;
+
+typedef int32_t AXError;
+enum {
+  kAXErrorSuccess = 0,
+  kAXErrorFailure = -25200,
+  kAXErrorIllegalArgument = -25201,
+  kAXErrorInvalidUIElement = -25202,
+  kAXErrorInvalidUIElementObserver = -25203,
+  kAXErrorCannotComplete = -25204,
+  kAXErrorAttributeUnsupported = -25205,
+  kAXErrorActionUnsupported = -25206,
+  kAXErrorNotificationUnsupported = -25207,
+  kAXErrorNotImplemented = -25208,
+  kAXErrorNotificationAlreadyRegistered = -25209,
+  kAXErrorNotificationNotRegistered = -25210,
+  kAXErrorAPIDisabled = -25211,
+  kAXErrorNoValue = -25212,
+};
+
+typedef uint32_t AXValueType;
+enum {
+  kAXValueTypeIllegal = 0,
+  kAXValueTypeCGPoint = 1,
+  kAXValueTypeCGSize = 2,
+  kAXValueTypeCGRect = 3,
+  kAXValueTypeCFRange = 4,
+  kAXValueTypeAXError = 5,
+};
+#define kAXValueCGPointType kAXValueTypeCGPoint
+#define kAXValueCGSizeType kAXValueTypeCGSize
+#define kAXValueCGRectType kAXValueTypeCGRect
+#define kAXValueCFRangeType kAXValueTypeCFRange
+#define kAXValueAXErrorType kAXValueTypeAXError
+#define kAXValueIllegalType kAXValueTypeIllegal
+
+typedef void (*AXObserverCallback)(AXObserverRef observer, AXUIElementRef element,
+                                   CFStringRef notification, void* refcon);
+
+Boolean AXIsProcessTrusted(void);
+
+CFTypeID AXUIElementGetTypeID(void);
+AXUIElementRef AXUIElementCreateApplication(pid_t pid);
+AXError AXUIElementCopyAttributeValue(AXUIElementRef element, CFStringRef attribute,
+                                      CFTypeRef* value);
+
+CFTypeID AXObserverGetTypeID(void);
+AXError AXObserverCreate(pid_t application, AXObserverCallback callback,
+                         AXObserverRef* outObserver);
+AXError AXObserverAddNotification(AXObserverRef observer, AXUIElementRef element,
+                                  CFStringRef notification, void* refcon);
+AXError AXObserverRemoveNotification(AXObserverRef observer, AXUIElementRef element,
+                                     CFStringRef notification);
+CFRunLoopSourceRef AXObserverGetRunLoopSource(AXObserverRef observer);
+
+CFTypeID AXValueGetTypeID(void);
+AXValueRef AXValueCreate(AXValueType theType, const void* valuePtr);
+AXValueType AXValueGetType(AXValueRef value);
+Boolean AXValueGetValue(AXValueRef value, AXValueType theType, void* valuePtr);
+
+#ifdef __cplusplus
+}
+#endif

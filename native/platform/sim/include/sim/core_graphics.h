@@ -1,0 +1,45 @@
+// The simulated desktop's CoreGraphics keyboard events, declared with the framework's own names
+// and signatures.
+#pragma once
+
+#include <stdbool.h>
+#include <stdint.h>
+
+#include "sim/core_foundation.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef struct __CGEvent* CGEventRef;
+typedef struct __CGEventSource* CGEventSourceRef;
+typedef uint16_t CGKeyCode;
+typedef unsigned long UniCharCount;
+
+typedef uint64_t CGEventFlags;
+enum {
+  kCGEventFlagMaskAlphaShift = 0x00010000,
+  kCGEventFlagMaskShift = 0x00020000,
+  kCGEventFlagMaskControl = 0x00040000,
+  kCGEventFlagMaskAlternate = 0x00080000,
+  kCGEventFlagMaskCommand = 0x00100000,
+};
+
+typedef uint32_t CGEventTapLocation;
+enum {
+  kCGHIDEventTap = 0,
+  kCGSessionEventTap = 1,
+  kCGAnnotatedSessionEventTap = 2,
+};
+
+CFTypeID CGEventGetTypeID(void);
+CGEventRef CGEventCreateKeyboardEvent(CGEventSourceRef source, CGKeyCode virtualKey, bool keyDown);
+void CGEventSetFlags(CGEventRef event, CGEventFlags flags);
+CGEventFlags CGEventGetFlags(CGEventRef event);
+void CGEventKeyboardSetUnicodeString(CGEventRef event, UniCharCount stringLength,
+                                     const UniChar* unicodeString);
+void CGEventPost(CGEventTapLocation tap, CGEventRef event);
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,96 @@
+// The simulated desktop as JavaScript tests drive it. The control module (simdesktop_control.node)
+// shares its world with ostwick.node, loaded into the same process; desktop.js loads both.
+
+export type ElementValue =
+  | string                                  // text
+  | number                                  // a number value
+  | boolean                                 // a boolean value
+  | { range: { location: number; length: number } }  // an AXValue holding a CFRange
+  | { point: { x: number; y: number } }     // an AXValue holding a CGPoint
+  | null;                                   // no value: the attribute is missing
+
+export interface KeyboardEvent {
+  keyCode: number;
+  keyDown: boolean;
+  flags: number;          // the CGEventFlags word at the time of posting
+  units: number[];        // the UTF-16 units set with CGEventKeyboardSetUnicodeString ([] if none)
+  text: string;           // the same units as a JavaScript string
+  tap: number;            // the tap location it was posted to
+}
+
+export interface Control {
+  // Forgets every application, element, observer registration, event, call and injected failure,
+  // and clears the faults. Call it only while ostwick is stopped.
+  reset(): void;
+
+  // Applications. name/bundleId null means nil. acceptsActivation defaults to true.
+  addApplication(app: { pid: number; name?: string | null; bundleId?: string | null;
+                        acceptsActivation?: boolean }): void;
+  removeApplication(pid: number): void;
+  // Makes pid frontmost (0: none) without any notification.
+  setFrontmost(pid: number): void;
+  // Makes pid frontmost and posts NSWorkspaceDidActivateApplicationNotification naming it, on the
+  // main operation queue: registered handlers see it when the main run loop is pumped.
+  activate(pid: number): void;
+  // Posts an activation notification that names no application.
+  postActivationWithoutApplication(): void;
+  // The activation requests that activateWithOptions: received: [{pid, options}] in order.
+  activationRequests(): { pid: number; options: number }[];
+  setTrusted(trusted: boolean): void;
+
+  // Elements of an application. Returns the element id (> 0). selectedRange: the
+  // "AXSelectedTextRange" attribute (missing when absent/null).
+  addElement(pid: number, element?: { value?: ElementValue; selectedRange?: ElementValue }): number;
+  // Sets "AXValue"; with notify (default true) posts "AXValueChanged" for that element.
+  setValue(element: number, value: ElementValue, options?: { notify?: boolean }): void;
+  setSelectedRange(element: number, range: ElementValue): void;
+  // Sets the application's focused element (0: none); with notify (default true) posts
+  // "AXFocusedUIElementChanged" for the application element.
+  setFocused(pid: number, element: number, options?: { notify?: boolean }): void;
+  // The element goes away: every later call on it fails with kAXErrorInvalidUIElement.
+  removeElement(element: number): void;
+  // Posts any notification name for an element of pid (element 0: the application element).
+  notify(pid: number, element: number, name: string): void;
+
+  // Runs the main run loop on this (the main) thread until nothing is ready in mode (default
+  // "kCFRunLoopDefaultMode"); returns how many pieces of work ran. Observer callbacks and the
+  // activation handler run only inside pump().
+  pump(mode?: string): number;
+
+  // Failure injection. The next `count` (default 1) calls of `operation`, after letting `skip`
+  // (default 0) calls pass, fail:
+  //   "AXObserverCreate"               -> result (default kAXErrorFailure), no observer
+  //   "AXUIElementCreateApplication"   -> null
+  //   "AXUIElementCopyAttributeValue"  -> result (default kAXErrorCannotComplete); withValue: a
+  //                                       value is returned with the failure anyway; attribute:
+  //                                       only calls for that attribute count
+  //   "AXObserverGetRunLoopSource"     -> null
+  //   "CGEventCreateKeyboardEvent"     -> null
+  //   "AXObserverAddNotification"      -> result (default kAXErrorFailure), nothing registered
+  inject(operation: string, options?: { skip?: number; count?: number; result?: number;
+                                        withValue?: boolean; attribute?: string }): void;
+
+  // Keyboard events posted, in order, and how many were created.
+  keyboardEvents(): KeyboardEvent[];
+  createdEventCount(): number;
+
+  // Trace of the platform calls made by the code under test since the last clearCalls(), one
+  // string each, e.g. "AXObserverCreate 7", "AXObserverAddNotification 7/app AXFocusedUIElementChanged",
+  // "AXObserverAddNotification 7/3 AXValueChanged", "CFRunLoopAddSource kCFRunLoopDefaultMode",
+  // "CFRunLoopRemoveSource kCFRunLoopDefaultMode", "AXObserverRemoveNotification 7/3 AXValueChanged",
+  // "CFRelease AXObserver 7", "CFRelease AXUIElement 7/3", "AXUIElementCreateApplication 7",
+  // "AXUIElementCopyAttributeValue 7/app AXFocusedUIElement", "AXIsProcessTrusted",
+  // "runningApplicationsWithBundleIdentifier com.example", "activateWithOptions 7 2", ...
+  calls(): string[];
+  clearCalls(): void;
+
+  // Live observers and what they have registered.
+  observers(): { pid: number; scheduled: string[]; registrations: { element: number; name: string }[] }[];
+  // Number of activation handlers registered with the workspace notification center.
+  activationObserverCount(): number;
+
+  // Ownership accounting: descriptions of live counted objects, and the faults seen (double
+  // release, use after release, unknown reference, wrong type).
+  liveObjects(): string[];
+  faults(): string[];
+}
