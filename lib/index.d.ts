@@ -18,7 +18,7 @@ export interface Ostwick {
    */
   start(callback: (kind: EventKind, payload: string) => void): true;
   /** Stops following; events already queued are still delivered. */
-  stop(): undefined;
+  stop(): void;
   /** The focused element's text, "" when there is none. */
   getFocusedValue(): string;
   /** The focused element's selected range in UTF-16 units, or null. */
