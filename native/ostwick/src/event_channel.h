@@ -1,0 +1,18 @@
+// The event channel: a thread-safe function around the callback given to start, through which
+// platform callbacks reach JavaScript as callback(kind, payload). EmitEvent
+// (core/emit_event.h) queues on it.
+#pragma once
+
+#include <napi.h>
+
+namespace ostwick {
+
+// Runs on the JavaScript thread. Opens the channel around `callback`; when the host cannot create
+// it, its error is left pending and the channel stays closed, so every event is dropped.
+void OpenEventChannel(Napi::Env env, Napi::Function callback);
+
+// Runs on the JavaScript thread, or in the cleanup of the environment that opened the channel.
+// Gives back the channel's one thread count; events already queued are still delivered.
+void CloseEventChannel();
+
+}  // namespace ostwick
