@@ -1,0 +1,61 @@
+// pelloran: watches the Fn key through the HID manager and writes a JSON line to standard output
+// for every change of its state, until standard input reaches end of input.
+#include <signal.h>
+
+#include <cstdlib>
+
+#include "device_matching.h"
+#include "emit.h"
+#include "event_line.h"
+#include "fn_state.h"
+#include "hid_value_callback.h"
+#include "platform/core_foundation.h"
+#include "platform/iokit_hid.h"
+#include "stdin_watchdog.h"
+
+namespace pelloran {
+
+// The process's only HID manager and the criteria it was given. Neither is ever released: both
+// live until the process ends, and exit, which may come from the watchdog thread at any moment,
+// then has nothing to tear down under the main thread's feet.
+IOHIDManagerRef manager = nullptr;
+CFArrayRef matching = nullptr;
+IOReturn openResult = kIOReturnSuccess;
+
+// What a manager that could not even be created counts as: a failed open with the generic error.
+constexpr IOReturn kNoManagerResult = kIOReturnError;
+
+}  // namespace pelloran
+
+int main() {
+  using namespace pelloran;
+
+  previousFnState = false;
+  // A host that closes its end of standard output must not kill us with a signal: emit sees the
+  // broken pipe instead and ends quietly.
+  signal(SIGPIPE, SIG_IGN);
+
+  // End of standard input ends the process from here on, even before "ready".
+  if (!startStdinWatchdog()) return 1;
+
+  manager = IOHIDManagerCreate(kCFAllocatorDefault, kIOHIDOptionsTypeNone);
+  if (manager == nullptr) {
+    openResult = kNoManagerResult;
+  } else {
+    matching = createDeviceMatching();
+    IOHIDManagerSetDeviceMatchingMultiple(manager, matching);
+    IOHIDManagerRegisterInputValueCallback(manager, hidValueCallback, nullptr);
+    IOHIDManagerScheduleWithRunLoop(manager, CFRunLoopGetCurrent(), kCFRunLoopCommonModes);
+    openResult = IOHIDManagerOpen(manager, kIOHIDOptionsTypeNone);
+  }
+
+  if (openResult == kIOReturnSuccess) {
+    emit("ready");
+    // From here on all work happens in hidValueCallback, on this thread.
+    CFRunLoopRun();
+    return 0;
+  }
+
+  emitError(openFailureMessage(openResult));
+  std::exit(1);
+}

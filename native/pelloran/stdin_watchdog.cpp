@@ -1,0 +1,53 @@
+#include "stdin_watchdog.h"
+
+#include <poll.h>
+#include <pthread.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace pelloran {
+namespace {
+
+bool waitReadable(int fd) {
+  pollfd entry = {fd, POLLIN, 0};
+  for (;;) {
+    int ready = poll(&entry, 1, -1);
+    if (ready > 0) return true;
+    if (ready < 0 && errno == EINTR) continue;
+    return false;
+  }
+}
+
+void* runWatchdog(void*) { stdinWatchdog(); }
+
+}  // namespace
+
+void readUntilEndOfInput(int fd) {
+  char discarded[4096];
+  for (;;) {
+    ssize_t got = read(fd, discarded, sizeof discarded);
+    if (got > 0) continue;
+    if (got == 0) return;
+    if (errno == EINTR) continue;
+    if ((errno == EAGAIN || errno == EWOULDBLOCK) && waitReadable(fd)) continue;
+    return;
+  }
+}
+
+void stdinWatchdog() {
+  readUntilEndOfInput(STDIN_FILENO);
+  std::exit(0);
+}
+
+bool startStdinWatchdog() {
+  // pthread rather than std::thread: a thread that cannot start must not throw, since the end of
+  // an uncaught exception is a message on standard error.
+  pthread_t thread;
+  if (pthread_create(&thread, nullptr, runWatchdog, nullptr) != 0) return false;
+  pthread_detach(thread);
+  return true;
+}
+
+}  // namespace pelloran

@@ -1,0 +1,41 @@
+// Driving the simulated HID world from a test in the same process. A process that uses any of
+// these never reads the descriptor channel (hid channel, on descriptor 3) that drives a child
+// process such as pelloran.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+struct HidUsage {
+  uint32_t page;
+  uint32_t usage;
+};
+
+// Forgets every device and setting: no devices, opening succeeds, creating succeeds. Managers
+// that are still alive keep working but take nothing.
+void ResetHid();
+
+// A device with one or more top-level usages (a keyboard that is also a consumer control has
+// two). Managers that are open take it at once if it matches. False if the name is taken.
+bool AddHidDevice(const std::string& name, std::vector<HidUsage> usages);
+
+// The result every later IOHIDManagerOpen gives (0 by default).
+void SetHidOpenResult(int32_t result);
+// Whether every later IOHIDManagerCreate returns null.
+void SetHidManagerCreateFails(bool fails);
+
+// An input value from a device's element. Queued for every open manager that took the device, in
+// the order posted; the callback gets it on the thread of a run loop that has the manager
+// scheduled, while that run loop runs. False when no device has the name.
+// Off the main thread this waits while many values are still undelivered, as a device's queue
+// would fill; on the main thread it never waits.
+bool PostHidValue(const std::string& device, HidUsage usage, long integer, int32_t result = 0);
+
+// How many values have reached a registered callback since the process started.
+std::size_t HidValuesDelivered();
+
+}  // namespace sim

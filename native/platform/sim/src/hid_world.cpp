@@ -1,0 +1,323 @@
+// The simulated HID world and the delivery of values to managers' callbacks.
+#include "hid_world.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+#include "hid_matching.h"
+#include "run_loop.h"
+#include "sim/run_loop.h"
+
+namespace sim {
+namespace {
+
+enum class Driver { kUnknown, kInProcess, kChannel };
+
+// A poster off the main thread waits while this many values are undelivered, as a device's
+// queue would fill, and goes on once the callback has caught up to the lower mark.
+constexpr std::size_t kMaxPending = 4096;
+constexpr std::size_t kResumePending = 1024;
+
+struct World {
+  std::mutex mutex;
+  Driver driver = Driver::kUnknown;
+  std::vector<__IOHIDDevice*> devices;  // one reference each
+  IOReturn openResult = kIOReturnSuccess;
+  bool createFails = false;
+  std::vector<std::shared_ptr<HidManagerState>> managers;
+  std::atomic<std::size_t> delivered{0};
+  std::atomic<std::size_t> pending{0};
+  std::condition_variable drained;
+};
+
+World& TheWorld() {
+  static World* world = new World();  // never destroyed: detached threads may still use it
+  return *world;
+}
+
+// Caller holds the mutex.
+__IOHIDDevice* FindDevice(World& world, const std::string& name) {
+  for (__IOHIDDevice* device : world.devices) {
+    if (device->name == name) return device;
+  }
+  return nullptr;
+}
+
+bool Takes(const HidManagerState& manager, const __IOHIDDevice* device) {
+  return std::find(manager.taken.begin(), manager.taken.end(), device) != manager.taken.end();
+}
+
+// Caller holds the mutex.
+void Retake(World& world, HidManagerState& manager) {
+  manager.taken.clear();
+  if (!manager.open || !manager.matchingSet) return;
+  for (__IOHIDDevice* device : world.devices) {
+    if (DeviceMatches(*device, manager.matching)) manager.taken.push_back(device);
+  }
+}
+
+// One value on its way to one manager's callback. It counts as pending until it has been
+// delivered or dropped with its run loop source.
+struct Delivery {
+  Delivery(std::shared_ptr<HidManagerState> manager, __IOHIDDevice* device, HidUsage usage,
+           CFIndex integer, IOReturn result)
+      : manager(std::move(manager)),
+        device(device),
+        usage(usage),
+        integer(integer),
+        result(result) {
+    ++TheWorld().pending;
+  }
+  ~Delivery() {
+    World& world = TheWorld();
+    if (--world.pending == kResumePending) {
+      std::lock_guard<std::mutex> lock(world.mutex);
+      world.drained.notify_all();
+    }
+  }
+  Delivery(const Delivery&) = delete;
+  Delivery& operator=(const Delivery&) = delete;
+
+  std::shared_ptr<HidManagerState> manager;
+  __IOHIDDevice* device;
+  HidUsage usage;
+  CFIndex integer;
+  IOReturn result;
+};
+
+// Runs on the thread of a run loop that has the manager scheduled.
+void Deliver(const Delivery& delivery) {
+  World& world = TheWorld();
+  IOHIDValueCallback callback;
+  void* context;
+  {
+    std::lock_guard<std::mutex> lock(world.mutex);
+    // The device may have gone, or the manager closed, since the value was queued.
+    if (!delivery.manager->alive || !Takes(*delivery.manager, delivery.device)) return;
+    callback = delivery.manager->callback;
+    context = delivery.manager->context;
+  }
+  if (callback == nullptr) return;
+  __IOHIDElement* element = delivery.device->ElementFor(delivery.usage);
+  auto* value = Adopt(new __IOHIDValue(element, delivery.integer));
+  ++world.delivered;
+  callback(context, delivery.result, delivery.device, value);
+  // The callback only borrowed the value; a release of its own shows here as a double release.
+  Release(value);
+}
+
+}  // namespace
+
+void EnterInProcessControl() {
+  World& world = TheWorld();
+  std::lock_guard<std::mutex> lock(world.mutex);
+  if (world.driver == Driver::kUnknown) world.driver = Driver::kInProcess;
+}
+
+bool EnterChannelControl() {
+  World& world = TheWorld();
+  std::lock_guard<std::mutex> lock(world.mutex);
+  if (world.driver != Driver::kUnknown) return false;
+  world.driver = Driver::kChannel;
+  return true;
+}
+
+bool AddDevice(const std::string& name, std::vector<HidUsage> usages) {
+  auto* device = Adopt(new __IOHIDDevice(name, std::move(usages)));
+  World& world = TheWorld();
+  {
+    std::lock_guard<std::mutex> lock(world.mutex);
+    if (FindDevice(world, name) == nullptr) {
+      world.devices.push_back(device);
+      for (auto& manager : world.managers) {
+        if (manager->open && manager->matchingSet && DeviceMatches(*device, manager->matching)) {
+          manager->taken.push_back(device);
+        }
+      }
+      return true;
+    }
+  }
+  Release(device);
+  return false;
+}
+
+void SetOpenResult(IOReturn result) {
+  World& world = TheWorld();
+  std::lock_guard<std::mutex> lock(world.mutex);
+  world.openResult = result;
+}
+
+void SetCreateFails(bool fails) {
+  World& world = TheWorld();
+  std::lock_guard<std::mutex> lock(world.mutex);
+  world.createFails = fails;
+}
+
+bool CreateFails() {
+  World& world = TheWorld();
+  std::lock_guard<std::mutex> lock(world.mutex);
+  return world.createFails;
+}
+
+bool PostValue(const std::string& device, HidUsage usage, CFIndex integer, IOReturn result) {
+  World& world = TheWorld();
+  std::vector<std::pair<CFRunLoopSourceRef, std::function<void()>>> work;
+  {
+    std::unique_lock<std::mutex> lock(world.mutex);
+    if (!IsMainThread()) {
+      world.drained.wait(lock, [&] { return world.pending < kMaxPending; });
+    }
+    __IOHIDDevice* from = FindDevice(world, device);
+    if (from == nullptr) return false;
+    for (auto& manager : world.managers) {
+      if (!manager->alive || !manager->open || manager->schedules.empty() ||
+          !Takes(*manager, from)) {
+        continue;
+      }
+      auto delivery = std::make_shared<Delivery>(manager, from, usage, integer, result);
+      work.emplace_back(manager->source, [delivery] { Deliver(*delivery); });
+    }
+  }
+  // Outside the mutex: a dropped delivery takes it on its way out.
+  for (auto& item : work) PerformOnSource(item.first, std::move(item.second));
+  return true;
+}
+
+bool QueueBehindValues(std::function<void()> work) {
+  World& world = TheWorld();
+  CFRunLoopSourceRef source = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(world.mutex);
+    for (auto& manager : world.managers) {
+      if (manager->alive && manager->open && !manager->schedules.empty()) {
+        source = manager->source;
+        break;
+      }
+    }
+  }
+  if (source == nullptr) return false;
+  PerformOnSource(source, std::move(work));
+  return true;
+}
+
+std::vector<__IOHIDElement*> HeldElements() {
+  World& world = TheWorld();
+  std::lock_guard<std::mutex> lock(world.mutex);
+  std::vector<__IOHIDElement*> elements;
+  for (__IOHIDDevice* device : world.devices) {
+    for (const auto& entry : device->elements) elements.push_back(entry.second);
+  }
+  return elements;
+}
+
+std::shared_ptr<HidManagerState> NewManagerState(CFRunLoopSourceRef source) {
+  auto state = std::make_shared<HidManagerState>();
+  state->source = source;
+  World& world = TheWorld();
+  std::lock_guard<std::mutex> lock(world.mutex);
+  world.managers.push_back(state);
+  return state;
+}
+
+void DropManager(const std::shared_ptr<HidManagerState>& state) {
+  World& world = TheWorld();
+  CFArrayRef matching;
+  CFRunLoopSourceRef source;
+  std::vector<HidSchedule> schedules;
+  {
+    std::lock_guard<std::mutex> lock(world.mutex);
+    state->alive = false;
+    state->open = false;
+    state->taken.clear();
+    matching = std::exchange(state->matching, nullptr);
+    source = std::exchange(state->source, nullptr);
+    schedules.swap(state->schedules);
+    world.managers.erase(std::remove(world.managers.begin(), world.managers.end(), state),
+                         world.managers.end());
+  }
+  for (const HidSchedule& schedule : schedules) {
+    CFRunLoopRemoveSource(schedule.loop, source, schedule.mode);
+    CFRelease(schedule.mode);
+  }
+  if (matching != nullptr) CFRelease(matching);
+  if (source != nullptr) CFRelease(source);
+}
+
+void SetMatching(const std::shared_ptr<HidManagerState>& state, CFArrayRef matching) {
+  World& world = TheWorld();
+  CFArrayRef old;
+  {
+    std::lock_guard<std::mutex> lock(world.mutex);
+    old = std::exchange(state->matching, matching);
+    state->matchingSet = true;
+    Retake(world, *state);
+  }
+  if (old != nullptr) CFRelease(old);
+}
+
+void SetCallback(const std::shared_ptr<HidManagerState>& state, IOHIDValueCallback callback,
+                 void* context) {
+  World& world = TheWorld();
+  std::lock_guard<std::mutex> lock(world.mutex);
+  state->callback = callback;
+  state->context = context;
+}
+
+void AddSchedule(const std::shared_ptr<HidManagerState>& state, CFRunLoopRef loop,
+                 CFStringRef mode) {
+  World& world = TheWorld();
+  std::lock_guard<std::mutex> lock(world.mutex);
+  state->schedules.push_back({loop, mode});
+}
+
+IOReturn Open(const std::shared_ptr<HidManagerState>& state) {
+  World& world = TheWorld();
+  std::lock_guard<std::mutex> lock(world.mutex);
+  if (world.openResult == kIOReturnSuccess) {
+    state->open = true;
+    Retake(world, *state);
+  }
+  return world.openResult;
+}
+
+// The control API.
+
+void ResetHid() {
+  EnterInProcessControl();
+  World& world = TheWorld();
+  std::vector<__IOHIDDevice*> devices;
+  {
+    std::lock_guard<std::mutex> lock(world.mutex);
+    devices.swap(world.devices);
+    for (auto& manager : world.managers) manager->taken.clear();
+    world.openResult = kIOReturnSuccess;
+    world.createFails = false;
+  }
+  for (__IOHIDDevice* device : devices) Release(device);
+}
+
+bool AddHidDevice(const std::string& name, std::vector<HidUsage> usages) {
+  EnterInProcessControl();
+  return AddDevice(name, std::move(usages));
+}
+
+void SetHidOpenResult(int32_t result) {
+  EnterInProcessControl();
+  SetOpenResult(result);
+}
+
+void SetHidManagerCreateFails(bool fails) {
+  EnterInProcessControl();
+  SetCreateFails(fails);
+}
+
+bool PostHidValue(const std::string& device, HidUsage usage, long integer, int32_t result) {
+  EnterInProcessControl();
+  return PostValue(device, usage, integer, result);
+}
+
+std::size_t HidValuesDelivered() { return TheWorld().delivered; }
+
+}  // namespace sim
