@@ -20,10 +20,13 @@ export interface KeyboardEvent {
 
 export interface Control {
   // Forgets every application, element, observer registration, event, call and injected failure,
-  // and clears the faults. Call it only while ostwick is stopped.
+  // and clears the faults. Call it only while ostwick is stopped. Afterwards the process is
+  // trusted and recording is on.
   reset(): void;
 
-  // Applications. name/bundleId null means nil. acceptsActivation defaults to true.
+  // Applications. name/bundleId null (or absent) means nil. acceptsActivation defaults to true.
+  // Texts are kept as UTF-16: one with an unpaired surrogate has no UTF-8 form (UTF8String null).
+  // runningApplicationsWithBundleIdentifier: lists the applications in the order added.
   addApplication(app: { pid: number; name?: string | null; bundleId?: string | null;
                         acceptsActivation?: boolean }): void;
   removeApplication(pid: number): void;
@@ -34,8 +37,12 @@ export interface Control {
   activate(pid: number): void;
   // Posts an activation notification that names no application.
   postActivationWithoutApplication(): void;
-  // The activation requests that activateWithOptions: received: [{pid, options}] in order.
+  // The activation requests that activateWithOptions: received: [{pid, options}] in order. An
+  // accepted request makes that application frontmost and, when the frontmost application
+  // changed, posts the activation notification as activate() does.
   activationRequests(): { pid: number; options: number }[];
+  // Without trust every accessibility call fails with kAXErrorAPIDisabled, except creating an
+  // application element.
   setTrusted(trusted: boolean): void;
 
   // Elements of an application. Returns the element id (> 0). selectedRange: the
@@ -67,12 +74,22 @@ export interface Control {
   //   "AXObserverGetRunLoopSource"     -> null
   //   "CGEventCreateKeyboardEvent"     -> null
   //   "AXObserverAddNotification"      -> result (default kAXErrorFailure), nothing registered
+  //   "addObserverForName"             -> the workspace gives no token
+  // Injections of one operation apply one after another, in the order made.
   inject(operation: string, options?: { skip?: number; count?: number; result?: number;
                                         withValue?: boolean; attribute?: string }): void;
 
-  // Keyboard events posted, in order, and how many were created.
+  // Keyboard events posted, in order, and how many were created. A new event's flags are
+  // kCGEventFlagMaskNonCoalesced (0x100) until CGEventSetFlags replaces them.
   keyboardEvents(): KeyboardEvent[];
   createdEventCount(): number;
+  // Posts counted since the last reset or clear, recorded or not.
+  postedEventCount(): number;
+  // Forgets the recorded events and zeroes both counts.
+  clearKeyboardEvents(): void;
+  // With recording off, calls are not traced and posted events are counted but not kept, so long
+  // runs hold no memory per event (for benchmarks). reset() switches it back on.
+  setRecording(record: boolean): void;
 
   // Trace of the platform calls made by the code under test since the last clearCalls(), one
   // string each, e.g. "AXObserverCreate 7", "AXObserverAddNotification 7/app AXFocusedUIElementChanged",
@@ -84,7 +101,8 @@ export interface Control {
   calls(): string[];
   clearCalls(): void;
 
-  // Live observers and what they have registered.
+  // Live observers and what they have registered (element 0: the application element);
+  // scheduled: the modes in which the main run loop has the observer's source.
   observers(): { pid: number; scheduled: string[]; registrations: { element: number; name: string }[] }[];
   // Number of activation handlers registered with the workspace notification center.
   activationObserverCount(): number;

@@ -107,6 +107,14 @@ std::string ToUtf8(std::u16string_view units) {
   return out;
 }
 
+bool ToUtf8Exact(std::u16string_view units, std::string* utf8) {
+  return EncodeUtf8(units, true, utf8);
+}
+
+bool FromUtf8Exact(const std::string& utf8, std::u16string* units) {
+  return DecodeUtf8(utf8, units);
+}
+
 std::u16string FromUtf8(const std::string& utf8) {
   std::u16string units;
   if (DecodeUtf8(utf8, &units)) return units;

@@ -67,6 +67,10 @@ CFStringRef NewStringFromUtf8(const std::string& utf8);
 bool StringText(CFStringRef string, const char* operation, std::u16string_view* text);
 std::string ToUtf8(std::u16string_view units);     // unpaired surrogates become U+FFFD
 std::u16string FromUtf8(const std::string& utf8);  // invalid sequences become U+FFFD
+// The exact conversions of platform strings: false for an unpaired surrogate, or for bytes that
+// are not UTF-8.
+bool ToUtf8Exact(std::u16string_view units, std::string* utf8);
+bool FromUtf8Exact(const std::string& utf8, std::u16string* units);
 
 
 CFNumberRef NewInteger(long long value);

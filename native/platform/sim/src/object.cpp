@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "call_trace.h"
 #include "sim/objects.h"
 
 namespace sim {
@@ -31,6 +32,13 @@ class Registry {
     live_[object] = object;
     dead_.erase(object);
     if (!immortal) ++counted_;
+  }
+
+  // The live object behind a reference, or null, without recording anything.
+  Object* Find(CFTypeRef ref) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    auto it = live_.find(ref);
+    return it != live_.end() ? it->second : nullptr;
   }
 
   Object* Lookup(CFTypeRef ref, const char* operation) {
@@ -158,7 +166,13 @@ CFTypeRef CFRetain(CFTypeRef cf) {
   return cf;
 }
 
-void CFRelease(CFTypeRef cf) { sim::Registry::Get().Release(cf, "CFRelease"); }
+void CFRelease(CFTypeRef cf) {
+  if (sim::Tracing()) {
+    sim::Object* object = sim::Registry::Get().Find(cf);
+    sim::TraceCall("CFRelease " + (object != nullptr ? object->Describe() : std::string("?")));
+  }
+  sim::Registry::Get().Release(cf, "CFRelease");
+}
 
 CFTypeID CFGetTypeID(CFTypeRef cf) {
   sim::Object* object = sim::Lookup(cf, "CFGetTypeID");

@@ -26,6 +26,7 @@ enum TypeId : CFTypeID {
   kTypeAXObserver = 111,
   kTypeAXValue = 112,
   kTypeCGEvent = 120,
+  kTypeActivationObserver = 130,  // the workspace notification center's token
 };
 
 class Object {

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <vector>
 
+#include "call_trace.h"
 #include "cf_values.h"
 #include "object.h"
 #include "sim/run_loop.h"
@@ -191,6 +192,16 @@ void PerformOnMainQueue(std::function<void()> work) {
   loops.changed.notify_all();
 }
 
+std::vector<std::string> MainRunLoopModes(CFRunLoopSourceRef source) {
+  std::vector<std::string> modes;
+  Loops& loops = State();
+  std::lock_guard<std::mutex> lock(loops.mutex);
+  for (const Schedule& s : loops.schedules) {
+    if (s.loop == MainLoop() && s.source == source) modes.push_back(ToUtf8(s.mode));
+  }
+  return modes;
+}
+
 std::size_t PumpMainRunLoop(const char* mode) {
   if (!IsMainThread()) return 0;
   MainQueueSource();
@@ -264,6 +275,7 @@ void CFRunLoopAddSource(CFRunLoopRef rl, CFRunLoopSourceRef source, CFStringRef 
   auto* object =
       sim::As<__CFRunLoopSource>(source, sim::kTypeRunLoopSource, "CFRunLoopAddSource");
   std::u16string name = sim::ModeName(mode, "CFRunLoopAddSource");
+  if (sim::Tracing()) sim::TraceCall("CFRunLoopAddSource " + sim::ToUtf8(name));
   if (loop == nullptr || object == nullptr || name.empty()) return;
   sim::Loops& loops = sim::State();
   {
@@ -282,6 +294,7 @@ void CFRunLoopRemoveSource(CFRunLoopRef rl, CFRunLoopSourceRef source, CFStringR
   auto* object =
       sim::As<__CFRunLoopSource>(source, sim::kTypeRunLoopSource, "CFRunLoopRemoveSource");
   std::u16string name = sim::ModeName(mode, "CFRunLoopRemoveSource");
+  if (sim::Tracing()) sim::TraceCall("CFRunLoopRemoveSource " + sim::ToUtf8(name));
   if (loop == nullptr || object == nullptr) return;
   sim::Unschedule(object, loop, &name);
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "sim/core_foundation.h"
 
@@ -16,6 +17,9 @@ CFRunLoopSourceRef NewRunLoopSource(std::string description);
 // Queues work for a source. It runs on the thread of a run loop that has the source scheduled in
 // the mode it runs in; work of all sources runs in the order queued.
 void PerformOnSource(CFRunLoopSourceRef source, std::function<void()> work);
+
+// The modes in which the main run loop has the source scheduled, in the order added.
+std::vector<std::string> MainRunLoopModes(CFRunLoopSourceRef source);
 
 // Queues work on the main operation queue, which the main run loop serves in every common mode.
 void PerformOnMainQueue(std::function<void()> work);

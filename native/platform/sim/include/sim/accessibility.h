@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include "sim/core_foundation.h"
+#include "sim/core_graphics.h"  // CGPoint, as the framework's umbrella brings it
 
 #ifdef __cplusplus
 extern "C" {

@@ -16,6 +16,12 @@ typedef struct __CGEventSource* CGEventSourceRef;
 typedef uint16_t CGKeyCode;
 typedef unsigned long UniCharCount;
 
+typedef double CGFloat;
+typedef struct {
+  CGFloat x;
+  CGFloat y;
+} CGPoint;
+
 typedef uint64_t CGEventFlags;
 enum {
   kCGEventFlagMaskAlphaShift = 0x00010000,
@@ -23,6 +29,7 @@ enum {
   kCGEventFlagMaskControl = 0x00040000,
   kCGEventFlagMaskAlternate = 0x00080000,
   kCGEventFlagMaskCommand = 0x00100000,
+  kCGEventFlagMaskNonCoalesced = 0x00000100,
 };
 
 typedef uint32_t CGEventTapLocation;

@@ -1,0 +1,42 @@
+// The control module's functions, one per property of the Control interface in
+// test/node/support/desktop.d.ts. All run on the JavaScript thread, the process's main thread.
+#pragma once
+
+#include <napi.h>
+
+namespace simcontrol {
+
+// The world (world_functions.cpp).
+Napi::Value Reset(const Napi::CallbackInfo& info);
+Napi::Value AddApplication(const Napi::CallbackInfo& info);
+Napi::Value RemoveApplication(const Napi::CallbackInfo& info);
+Napi::Value SetFrontmost(const Napi::CallbackInfo& info);
+Napi::Value Activate(const Napi::CallbackInfo& info);
+Napi::Value PostActivationWithoutApplication(const Napi::CallbackInfo& info);
+Napi::Value SetTrusted(const Napi::CallbackInfo& info);
+Napi::Value AddElement(const Napi::CallbackInfo& info);
+Napi::Value SetValue(const Napi::CallbackInfo& info);
+Napi::Value SetSelectedRange(const Napi::CallbackInfo& info);
+Napi::Value SetFocused(const Napi::CallbackInfo& info);
+Napi::Value RemoveElement(const Napi::CallbackInfo& info);
+Napi::Value Notify(const Napi::CallbackInfo& info);
+Napi::Value Pump(const Napi::CallbackInfo& info);
+
+// Failure injection (inject_function.cpp).
+Napi::Value Inject(const Napi::CallbackInfo& info);
+
+// What the code under test did (inspection_functions.cpp).
+Napi::Value ActivationRequests(const Napi::CallbackInfo& info);
+Napi::Value KeyboardEvents(const Napi::CallbackInfo& info);
+Napi::Value CreatedEventCount(const Napi::CallbackInfo& info);
+Napi::Value PostedEventCount(const Napi::CallbackInfo& info);
+Napi::Value ClearKeyboardEvents(const Napi::CallbackInfo& info);
+Napi::Value SetRecording(const Napi::CallbackInfo& info);
+Napi::Value Calls(const Napi::CallbackInfo& info);
+Napi::Value ClearCalls(const Napi::CallbackInfo& info);
+Napi::Value Observers(const Napi::CallbackInfo& info);
+Napi::Value ActivationObserverCount(const Napi::CallbackInfo& info);
+Napi::Value LiveObjects(const Napi::CallbackInfo& info);
+Napi::Value Faults(const Napi::CallbackInfo& info);
+
+}  // namespace simcontrol

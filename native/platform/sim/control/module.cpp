@@ -1,0 +1,55 @@
+// simdesktop_control.node: drives the simulated desktop that ostwick.node, loaded into the same
+// process, runs against. Both link the one shared library that holds the world.
+#include <napi.h>
+
+#include "functions.h"
+
+namespace simcontrol {
+namespace {
+
+struct Export {
+  const char* name;
+  Napi::Value (*native)(const Napi::CallbackInfo&);
+};
+
+constexpr Export kExports[] = {
+    {"reset", Reset},
+    {"addApplication", AddApplication},
+    {"removeApplication", RemoveApplication},
+    {"setFrontmost", SetFrontmost},
+    {"activate", Activate},
+    {"postActivationWithoutApplication", PostActivationWithoutApplication},
+    {"activationRequests", ActivationRequests},
+    {"setTrusted", SetTrusted},
+    {"addElement", AddElement},
+    {"setValue", SetValue},
+    {"setSelectedRange", SetSelectedRange},
+    {"setFocused", SetFocused},
+    {"removeElement", RemoveElement},
+    {"notify", Notify},
+    {"pump", Pump},
+    {"inject", Inject},
+    {"keyboardEvents", KeyboardEvents},
+    {"createdEventCount", CreatedEventCount},
+    {"postedEventCount", PostedEventCount},
+    {"clearKeyboardEvents", ClearKeyboardEvents},
+    {"setRecording", SetRecording},
+    {"calls", Calls},
+    {"clearCalls", ClearCalls},
+    {"observers", Observers},
+    {"activationObserverCount", ActivationObserverCount},
+    {"liveObjects", LiveObjects},
+    {"faults", Faults},
+};
+
+}  // namespace
+}  // namespace simcontrol
+
+static Napi::Object InitControl(Napi::Env env, Napi::Object exports) {
+  for (const simcontrol::Export& entry : simcontrol::kExports) {
+    exports.Set(entry.name, Napi::Function::New(env, entry.native, entry.name));
+  }
+  return exports;
+}
+
+NODE_API_MODULE(simdesktop_control, InitControl)

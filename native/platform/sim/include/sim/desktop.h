@@ -1,0 +1,104 @@
+// The simulated desktop's applications, elements, trust flag and notifications, as tests set
+// them up and drive them. The JavaScript control module is a thin layer over these functions.
+//
+// The world is meant to be driven from the main thread; the platform operations of the stand-in
+// may be called from any thread.
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sim/core_foundation.h"
+
+namespace sim {
+
+// The value of an element's attribute: text, a number, a boolean, an AXValue holding a range or a
+// point, or none (the attribute is missing).
+struct ElementValue {
+  enum class Kind { kNone, kText, kNumber, kBoolean, kRange, kPoint };
+  Kind kind = Kind::kNone;
+  std::u16string text;
+  double number = 0;
+  bool boolean = false;
+  CFRange range = {0, 0};
+  double x = 0;
+  double y = 0;
+
+  static ElementValue None() { return {}; }
+  static ElementValue Text(std::u16string text);
+  static ElementValue Number(double number);
+  static ElementValue Boolean(bool boolean);
+  static ElementValue Range(CFIndex location, CFIndex length);
+  static ElementValue Point(double x, double y);
+};
+
+// A running application. Text is kept as UTF-16, as the platform's strings are, so a name or an
+// identifier with an unpaired surrogate has no UTF-8 form (its UTF8String is null).
+struct Application {
+  pid_t pid = 0;
+  std::optional<std::u16string> localizedName;  // nullopt: nil
+  std::optional<std::u16string> bundleIdentifier;  // nullopt: nil
+  bool acceptsActivation = true;
+};
+
+struct ActivationRequest {
+  pid_t pid;
+  unsigned long options;
+};
+
+struct ObserverRegistration {
+  int element;  // 0: the application element
+  std::string name;
+};
+
+struct ObserverInfo {
+  pid_t pid;
+  std::vector<std::string> scheduledModes;  // modes in which its source is on the main run loop
+  std::vector<ObserverRegistration> registrations;
+};
+
+// Forgets every application, element, observer registration, activation handler, queued
+// notification, keyboard event, traced call and injected failure, and clears the faults. The
+// trust flag becomes true and recording is switched on. Objects still held by the code under
+// test stay valid objects, but no longer name anything in the world.
+void ResetDesktop();
+
+// False when pid is not positive or already runs. Applications are listed in the order added;
+// several may share one bundle identifier.
+bool AddApplication(const Application& application);
+// Its elements go away with it; if it was frontmost, no application is.
+bool RemoveApplication(pid_t pid);
+// Makes pid frontmost (0: none) without any notification. False for an unknown pid.
+bool SetFrontmost(pid_t pid);
+// Makes pid frontmost and posts NSWorkspaceDidActivateApplicationNotification naming it on the
+// main operation queue.
+bool ActivateApplication(pid_t pid);
+void PostActivationWithoutApplication();
+std::vector<ActivationRequest> ActivationRequests();
+std::size_t ActivationObserverCount();
+
+// Whether AXIsProcessTrusted answers true. Without trust the accessibility calls fail with
+// kAXErrorAPIDisabled (creating an application element still works, as on the platform).
+void SetTrusted(bool trusted);
+
+// A new element of pid; its id (> 0), or 0 for an unknown pid. A selected range of kind kNone
+// means the element has no "AXSelectedTextRange" attribute.
+int AddElement(pid_t pid, const ElementValue& value = {}, const ElementValue& selectedRange = {});
+// Sets "AXValue"; with notify, posts "AXValueChanged" for the element.
+bool SetElementValue(int element, const ElementValue& value, bool notify = true);
+bool SetSelectedRange(int element, const ElementValue& range);
+// Sets the application's focused element (0: none); with notify, posts
+// "AXFocusedUIElementChanged" for the application element.
+bool SetFocusedElement(pid_t pid, int element, bool notify = true);
+// Later calls on the element fail with kAXErrorInvalidUIElement.
+bool RemoveElement(int element);
+// Posts a notification for an element of pid (0: the application element). Each observer of pid
+// that has the element and name registered gets one delivery through its run loop source.
+bool PostNotification(pid_t pid, int element, const std::string& name);
+
+std::vector<ObserverInfo> Observers();
+
+}  // namespace sim

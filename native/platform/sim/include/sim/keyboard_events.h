@@ -1,0 +1,30 @@
+// The keyboard events of the simulated desktop: every event created, and every post in order.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "sim/core_graphics.h"
+
+namespace sim {
+
+struct PostedKeyboardEvent {
+  CGKeyCode keyCode;
+  bool keyDown;
+  CGEventFlags flags;     // at the time of the post
+  std::u16string units;   // from CGEventKeyboardSetUnicodeString; empty when none was set
+  CGEventTapLocation tap;
+};
+
+// The flags a new keyboard event carries before anyone sets them.
+constexpr CGEventFlags kCreatedEventFlags = kCGEventFlagMaskNonCoalesced;
+
+// The posts recorded since the last clear, in order (none while recording is off).
+std::vector<PostedKeyboardEvent> PostedKeyboardEvents();
+// Counted whether or not recording is on.
+std::size_t PostedKeyboardEventCount();
+std::size_t CreatedKeyboardEventCount();
+void ClearKeyboardEvents();
+
+}  // namespace sim

@@ -1,0 +1,197 @@
+// AXObserver of the simulated desktop: registrations, the run loop source, and the delivery of
+// notifications through that source. A notification reaches the callback only while the source
+// is scheduled on a run loop that runs in a matching mode (the main run loop, pumped on the main
+// thread), and only for an element and name still registered when it is delivered.
+#include <algorithm>
+
+#include "ax_objects.h"
+#include "call_trace.h"
+#include "cf_values.h"
+#include "failure_injection.h"
+#include "run_loop.h"
+#include "world.h"
+
+void __AXObserver::DropContents() {
+  {
+    auto lock = sim::LockWorld();
+    auto& observers = sim::TheWorld().observers;
+    observers.erase(std::remove(observers.begin(), observers.end(), this), observers.end());
+    registrations.clear();
+  }
+  // Queued deliveries go with the source, unless a run loop still holds it.
+  if (CFRunLoopSourceRef held = std::exchange(source, nullptr)) {
+    if (sim::Object* object = sim::Lookup(held, "AXObserver release")) sim::Release(object);
+  }
+}
+
+namespace sim {
+namespace {
+
+// Caller holds the world lock.
+std::vector<Registration>::iterator FindRegistration(__AXObserver& observer, int element,
+                                                     std::u16string_view name) {
+  return std::find_if(observer.registrations.begin(), observer.registrations.end(),
+                      [&](const Registration& r) { return r.element == element && r.name == name; });
+}
+
+// Caller holds the world lock. Whether the element exists for calls made on it.
+AXError CheckElement(World& world, const __AXUIElement& element) {
+  if (FindApplication(world, element.pid) == nullptr) {
+    return element.element == 0 ? kAXErrorCannotComplete : kAXErrorInvalidUIElement;
+  }
+  if (element.element == 0) return kAXErrorSuccess;
+  ElementRecord* record = FindElement(world, element.element);
+  if (record == nullptr || record->gone || record->pid != element.pid) {
+    return kAXErrorInvalidUIElement;
+  }
+  return kAXErrorSuccess;
+}
+
+void TraceRegistration(const char* operation, const __AXUIElement* element,
+                       std::u16string_view name) {
+  if (!Tracing()) return;
+  TraceCall(std::string(operation) + " " +
+            (element != nullptr ? ElementLabel(element->pid, element->element) : "?") + " " +
+            ToUtf8(name));
+}
+
+// Runs on the thread of the run loop that serves the observer's source.
+void Deliver(__AXObserver* observer, pid_t pid, int element, const std::u16string& name,
+             unsigned long generation) {
+  AXObserverCallback callback;
+  void* refcon;
+  {
+    auto lock = LockWorld();
+    World& world = TheWorld();
+    if (world.generation != generation) return;
+    if (std::find(world.observers.begin(), world.observers.end(), observer) ==
+        world.observers.end()) {
+      return;
+    }
+    auto registration = FindRegistration(*observer, element, name);
+    if (registration == observer->registrations.end()) return;
+    callback = observer->callback;
+    refcon = registration->refcon;
+  }
+  // The callback borrows both for its duration; the stand-in lets them go afterwards, so a
+  // release by the callback shows up as a double release.
+  auto* elementRef = Adopt(new __AXUIElement(pid, element));
+  CFStringRef nameRef = NewString(name);
+  callback(observer, elementRef, nameRef, refcon);
+  Release(elementRef);
+  Release(const_cast<__CFString*>(nameRef));
+}
+
+}  // namespace
+
+void QueueNotification(pid_t pid, int element, const std::u16string& name) {
+  struct Target {
+    __AXObserver* observer;
+    CFRunLoopSourceRef source;
+  };
+  std::vector<Target> targets;
+  unsigned long generation;
+  {
+    auto lock = LockWorld();
+    World& world = TheWorld();
+    generation = world.generation;
+    for (__AXObserver* observer : world.observers) {
+      if (observer->pid == pid && observer->source != nullptr &&
+          FindRegistration(*observer, element, name) != observer->registrations.end()) {
+        targets.push_back({observer, observer->source});
+      }
+    }
+  }
+  for (const Target& target : targets) {
+    __AXObserver* observer = target.observer;
+    PerformOnSource(target.source, [observer, pid, element, name, generation] {
+      Deliver(observer, pid, element, name, generation);
+    });
+  }
+}
+
+}  // namespace sim
+
+extern "C" {
+
+CFTypeID AXObserverGetTypeID(void) { return sim::kTypeAXObserver; }
+
+AXError AXObserverCreate(pid_t application, AXObserverCallback callback,
+                         AXObserverRef* outObserver) {
+  if (sim::Tracing()) sim::TraceCall("AXObserverCreate " + std::to_string(application));
+  if (callback == nullptr || outObserver == nullptr) return kAXErrorIllegalArgument;
+  sim::Failure failure;
+  if (sim::TakeFailure("AXObserverCreate", kAXErrorFailure, &failure)) return failure.result;
+  {
+    auto lock = sim::LockWorld();
+    if (!sim::TheWorld().trusted) return kAXErrorAPIDisabled;
+  }
+  if (application <= 0) return kAXErrorIllegalArgument;
+  CFRunLoopSourceRef source =
+      sim::NewRunLoopSource("of AXObserver " + std::to_string(application));
+  auto* observer = sim::Adopt(new __AXObserver(application, callback, source));
+  {
+    auto lock = sim::LockWorld();
+    sim::TheWorld().observers.push_back(observer);
+  }
+  *outObserver = observer;
+  return kAXErrorSuccess;
+}
+
+AXError AXObserverAddNotification(AXObserverRef observer, AXUIElementRef element,
+                                  CFStringRef notification, void* refcon) {
+  constexpr char kOperation[] = "AXObserverAddNotification";
+  auto* object = sim::As<__AXObserver>(observer, sim::kTypeAXObserver, kOperation);
+  auto* target = sim::As<__AXUIElement>(element, sim::kTypeAXUIElement, kOperation);
+  std::u16string_view name;
+  bool named = sim::StringText(notification, kOperation, &name);
+  sim::TraceRegistration(kOperation, target, name);
+  if (object == nullptr || target == nullptr || !named) return kAXErrorIllegalArgument;
+  sim::Failure failure;
+  if (sim::TakeFailure(kOperation, kAXErrorFailure, &failure)) return failure.result;
+
+  auto lock = sim::LockWorld();
+  sim::World& world = sim::TheWorld();
+  if (!world.trusted) return kAXErrorAPIDisabled;
+  if (target->pid != object->pid) return kAXErrorIllegalArgument;
+  AXError valid = sim::CheckElement(world, *target);
+  if (valid != kAXErrorSuccess) return valid;
+  if (sim::FindRegistration(*object, target->element, name) != object->registrations.end()) {
+    return kAXErrorNotificationAlreadyRegistered;
+  }
+  object->registrations.push_back({target->element, std::u16string(name), refcon});
+  return kAXErrorSuccess;
+}
+
+AXError AXObserverRemoveNotification(AXObserverRef observer, AXUIElementRef element,
+                                     CFStringRef notification) {
+  constexpr char kOperation[] = "AXObserverRemoveNotification";
+  auto* object = sim::As<__AXObserver>(observer, sim::kTypeAXObserver, kOperation);
+  auto* target = sim::As<__AXUIElement>(element, sim::kTypeAXUIElement, kOperation);
+  std::u16string_view name;
+  bool named = sim::StringText(notification, kOperation, &name);
+  sim::TraceRegistration(kOperation, target, name);
+  if (object == nullptr || target == nullptr || !named) return kAXErrorIllegalArgument;
+
+  auto lock = sim::LockWorld();
+  auto registration = sim::FindRegistration(*object, target->element, name);
+  if (target->pid != object->pid || registration == object->registrations.end()) {
+    return kAXErrorNotificationNotRegistered;
+  }
+  object->registrations.erase(registration);
+  return kAXErrorSuccess;
+}
+
+CFRunLoopSourceRef AXObserverGetRunLoopSource(AXObserverRef observer) {
+  auto* object = sim::As<__AXObserver>(observer, sim::kTypeAXObserver, "AXObserverGetRunLoopSource");
+  if (sim::Tracing()) {
+    sim::TraceCall("AXObserverGetRunLoopSource " +
+                   (object != nullptr ? std::to_string(object->pid) : std::string("?")));
+  }
+  if (object == nullptr) return nullptr;
+  sim::Failure failure;
+  if (sim::TakeFailure("AXObserverGetRunLoopSource", 0, &failure)) return nullptr;
+  return object->source;
+}
+
+}  // extern "C"

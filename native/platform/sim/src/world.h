@@ -1,0 +1,65 @@
+// The simulated desktop's state: applications, elements, the frontmost application, the trust
+// flag, and who listens for activations. The platform operations read it; the control functions
+// of sim/desktop.h change it.
+//
+// Lock order: the object registry, then the world. Nothing creates, looks up or releases objects
+// while it holds the world lock, and no callback of the code under test runs under it.
+#pragma once
+
+#include <sys/types.h>
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "sim/desktop.h"
+
+struct __AXObserver;
+
+namespace platform {
+namespace workspace {
+struct ActivationObserver;
+}
+}  // namespace platform
+
+namespace sim {
+
+struct ApplicationRecord {
+  Application application;
+  int focusedElement = 0;
+};
+
+struct ElementRecord {
+  pid_t pid;
+  ElementValue value;
+  ElementValue selectedRange;
+  bool gone = false;
+};
+
+struct World {
+  std::recursive_mutex mutex;
+  std::vector<ApplicationRecord> applications;  // in the order added
+  std::map<int, ElementRecord> elements;
+  int nextElement = 1;
+  pid_t frontmost = 0;
+  bool trusted = true;
+  // Bumped by a reset; work queued before it no longer runs.
+  unsigned long generation = 0;
+  std::vector<ActivationRequest> activationRequests;
+  std::vector<__AXObserver*> observers;  // every live observer
+  std::vector<platform::workspace::ActivationObserver*> activationObservers;  // registered
+};
+
+World& TheWorld();
+std::unique_lock<std::recursive_mutex> LockWorld();
+
+// Caller holds the world lock. Null when pid does not run.
+ApplicationRecord* FindApplication(World& world, pid_t pid);
+// Caller holds the world lock. Null for an unknown element id.
+ElementRecord* FindElement(World& world, int element);
+
+// "7/app" for the application element of 7, "7/3" for its element 3.
+std::string ElementLabel(pid_t pid, int element);
+
+}  // namespace sim

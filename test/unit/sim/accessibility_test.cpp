@@ -1,0 +1,183 @@
+// The accessibility stand-in: attribute copies, and notifications that reach an observer only
+// through its run loop source on the main run loop in the default mode.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/accessibility.h"
+#include "platform/cf_ptr.h"
+#include "sim/calls.h"
+#include "sim/desktop.h"
+#include "sim/failures.h"
+#include "sim/objects.h"
+#include "sim/run_loop.h"
+
+namespace {
+
+using platform::CfPtr;
+using sim::ElementValue;
+using Strings = std::vector<std::string>;
+
+struct Delivery {
+  pid_t pid;
+  int element;
+  std::string name;
+};
+std::vector<Delivery> g_deliveries;
+
+// Reads what it can of the borrowed element and name; must not release either.
+void Record(AXObserverRef, AXUIElementRef element, CFStringRef name, void*) {
+  char text[64] = {};
+  CFStringGetCString(name, text, sizeof text, kCFStringEncodingUTF8);
+  CfPtr<CFTypeRef> value;
+  AXUIElementCopyAttributeValue(element, CFSTR("AXValue"), value.out());
+  CFIndex length = value ? CFStringGetLength(static_cast<CFStringRef>(value.get())) : -1;
+  g_deliveries.push_back({0, static_cast<int>(length), text});
+}
+
+class Accessibility : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sim::ResetDesktop();
+    g_deliveries.clear();
+    sim::Application app;
+    app.pid = 7;
+    ASSERT_TRUE(sim::AddApplication(app));
+    field_ = sim::AddElement(7, ElementValue::Text(u"hello"), ElementValue::Range(1, 2));
+    ASSERT_TRUE(sim::SetFocusedElement(7, field_, false));
+  }
+  void TearDown() override {
+    EXPECT_EQ(sim::LiveObjectDescriptions(), Strings());
+    EXPECT_EQ(sim::Faults(), Strings());
+  }
+  int field_ = 0;
+};
+
+TEST_F(Accessibility, CopiesFocusedElementValueAndRange) {
+  auto app = CfPtr<AXUIElementRef>::Adopt(AXUIElementCreateApplication(7));
+  CfPtr<CFTypeRef> focused;
+  ASSERT_EQ(AXUIElementCopyAttributeValue(app.get(), CFSTR("AXFocusedUIElement"), focused.out()),
+            kAXErrorSuccess);
+  ASSERT_EQ(CFGetTypeID(focused.get()), AXUIElementGetTypeID());
+  auto element = static_cast<AXUIElementRef>(focused.get());
+
+  CfPtr<CFTypeRef> value;
+  ASSERT_EQ(AXUIElementCopyAttributeValue(element, CFSTR("AXValue"), value.out()), kAXErrorSuccess);
+  EXPECT_EQ(CFGetTypeID(value.get()), CFStringGetTypeID());
+  EXPECT_EQ(CFStringGetLength(static_cast<CFStringRef>(value.get())), 5);
+
+  CfPtr<CFTypeRef> range;
+  ASSERT_EQ(AXUIElementCopyAttributeValue(element, CFSTR("AXSelectedTextRange"), range.out()),
+            kAXErrorSuccess);
+  ASSERT_EQ(CFGetTypeID(range.get()), AXValueGetTypeID());
+  CFRange read = {0, 0};
+  EXPECT_TRUE(AXValueGetValue(static_cast<AXValueRef>(range.get()), kAXValueCFRangeType, &read));
+  EXPECT_EQ(read.location, 1);
+  EXPECT_EQ(read.length, 2);
+  CGPoint point;
+  EXPECT_FALSE(AXValueGetValue(static_cast<AXValueRef>(range.get()), kAXValueCGPointType, &point));
+  EXPECT_EQ(sim::Calls(), (Strings{"AXUIElementCreateApplication 7",
+                                   "AXUIElementCopyAttributeValue 7/app AXFocusedUIElement",
+                                   "AXUIElementCopyAttributeValue 7/1 AXValue",
+                                   "AXUIElementCopyAttributeValue 7/1 AXSelectedTextRange"}));
+}
+
+TEST_F(Accessibility, FailuresOfTheAttributeCopy) {
+  auto app = CfPtr<AXUIElementRef>::Adopt(AXUIElementCreateApplication(7));
+  CfPtr<CFTypeRef> value;
+  struct Case {
+    const char* description;
+    void (*arrange)(int field);
+    CFStringRef attribute;
+    AXError expected;
+    bool withValue;
+  };
+  const Case cases[] = {
+      {"untrusted", [](int) { sim::SetTrusted(false); }, CFSTR("AXFocusedUIElement"),
+       kAXErrorAPIDisabled, false},
+      {"no focused element", [](int) { sim::SetFocusedElement(7, 0, false); },
+       CFSTR("AXFocusedUIElement"), kAXErrorNoValue, false},
+      {"application gone", [](int) { sim::RemoveApplication(7); }, CFSTR("AXFocusedUIElement"),
+       kAXErrorCannotComplete, false},
+      {"injected with a value",
+       [](int) {
+         sim::Injection injection;
+         injection.withValue = true;
+         injection.attribute = "AXFocusedUIElement";
+         sim::InjectFailure("AXUIElementCopyAttributeValue", injection);
+       },
+       CFSTR("AXFocusedUIElement"), kAXErrorCannotComplete, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.description);
+    SetUp();
+    app = CfPtr<AXUIElementRef>::Adopt(AXUIElementCreateApplication(7));
+    c.arrange(field_);
+    EXPECT_EQ(AXUIElementCopyAttributeValue(app.get(), c.attribute, value.out()), c.expected);
+    EXPECT_EQ(static_cast<bool>(value), c.withValue);
+    value.reset();
+  }
+}
+
+TEST_F(Accessibility, NotificationsArriveOnlyThroughTheScheduledSourceInTheDefaultMode) {
+  CfPtr<AXObserverRef> observer;
+  ASSERT_EQ(AXObserverCreate(7, Record, observer.out()), kAXErrorSuccess);
+  auto app = CfPtr<AXUIElementRef>::Adopt(AXUIElementCreateApplication(7));
+  CfPtr<CFTypeRef> focused;
+  AXUIElementCopyAttributeValue(app.get(), CFSTR("AXFocusedUIElement"), focused.out());
+  auto element = static_cast<AXUIElementRef>(focused.get());
+  AXObserverAddNotification(observer.get(), element, CFSTR("AXValueChanged"), nullptr);
+
+  // Not scheduled yet: the notification waits.
+  sim::SetElementValue(field_, ElementValue::Text(u"hello!"));
+  EXPECT_EQ(sim::PumpMainRunLoop(), 0u);
+  EXPECT_TRUE(g_deliveries.empty());
+
+  CFRunLoopSourceRef source = AXObserverGetRunLoopSource(observer.get());
+  CFRunLoopAddSource(CFRunLoopGetMain(), source, kCFRunLoopDefaultMode);
+  EXPECT_EQ(sim::PumpMainRunLoop("AXOtherMode"), 0u);
+  EXPECT_EQ(sim::PumpMainRunLoop(), 1u);
+  ASSERT_EQ(g_deliveries.size(), 1u);
+  EXPECT_EQ(g_deliveries[0].name, "AXValueChanged");
+  EXPECT_EQ(g_deliveries[0].element, 6);  // the borrowed element reads the new text
+
+  // Unregistered names and elements give nothing; nor does a removed source.
+  sim::PostNotification(7, 0, "AXFocusedUIElementChanged");
+  sim::PostNotification(7, field_, "AXTitleChanged");
+  EXPECT_EQ(sim::PumpMainRunLoop(), 0u);
+  sim::SetElementValue(field_, ElementValue::Text(u"bye"));
+  CFRunLoopRemoveSource(CFRunLoopGetMain(), source, kCFRunLoopDefaultMode);
+  EXPECT_EQ(sim::PumpMainRunLoop(), 0u);
+  EXPECT_EQ(g_deliveries.size(), 1u);
+
+  auto observers = sim::Observers();
+  ASSERT_EQ(observers.size(), 1u);
+  EXPECT_EQ(observers[0].registrations.size(), 1u);
+  EXPECT_EQ(observers[0].scheduledModes, Strings());
+  EXPECT_EQ(AXObserverRemoveNotification(observer.get(), element, CFSTR("AXValueChanged")),
+            kAXErrorSuccess);
+  EXPECT_EQ(AXObserverRemoveNotification(observer.get(), element, CFSTR("AXValueChanged")),
+            kAXErrorNotificationNotRegistered);
+}
+
+TEST_F(Accessibility, ReleasingABorrowedElementIsADoubleRelease) {
+  CfPtr<AXObserverRef> observer;
+  ASSERT_EQ(AXObserverCreate(
+                7, [](AXObserverRef, AXUIElementRef element, CFStringRef, void*) { CFRelease(element); },
+                observer.out()),
+            kAXErrorSuccess);
+  auto app = CfPtr<AXUIElementRef>::Adopt(AXUIElementCreateApplication(7));
+  AXObserverAddNotification(observer.get(), app.get(), CFSTR("AXFocusedUIElementChanged"), nullptr);
+  CFRunLoopSourceRef source = AXObserverGetRunLoopSource(observer.get());
+  CFRunLoopAddSource(CFRunLoopGetMain(), source, kCFRunLoopDefaultMode);
+  sim::SetFocusedElement(7, 0);
+  EXPECT_EQ(sim::PumpMainRunLoop(), 1u);
+  CFRunLoopRemoveSource(CFRunLoopGetMain(), source, kCFRunLoopDefaultMode);
+  auto faults = sim::Faults();
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_NE(faults[0].find("double release of AXUIElement 7/app"), std::string::npos);
+  sim::ClearFaults();
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+// The workspace and keyboard event stand-ins.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core_graphics.h"
+#include "platform/workspace.h"
+#include "sim/calls.h"
+#include "sim/desktop.h"
+#include "sim/failures.h"
+#include "sim/keyboard_events.h"
+#include "sim/objects.h"
+#include "sim/run_loop.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+namespace workspace = platform::workspace;
+
+std::vector<std::string> g_activations;
+
+void OnActivation(const workspace::ActivatedApplication* application) {
+  g_activations.push_back(application == nullptr
+                              ? std::string("none")
+                              : std::to_string(application->processIdentifier) + " " +
+                                    application->localizedName);
+}
+
+class DesktopServices : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sim::ResetDesktop();
+    g_activations.clear();
+  }
+  void TearDown() override {
+    EXPECT_EQ(sim::LiveObjectDescriptions(), Strings());
+    EXPECT_EQ(sim::Faults(), Strings());
+  }
+  static void Add(pid_t pid, std::u16string name, std::u16string bundle, bool accepts = true) {
+    sim::Application app;
+    app.pid = pid;
+    app.localizedName = std::move(name);
+    app.bundleIdentifier = std::move(bundle);
+    app.acceptsActivation = accepts;
+    ASSERT_TRUE(sim::AddApplication(app));
+  }
+};
+
+TEST_F(DesktopServices, ActivationIsReportedOnTheMainQueueWhenFrontmostChanges) {
+  Add(7, u"Notes", u"com.example.notes");
+  Add(8, u"Second", u"com.example.notes");
+  Add(9, u"Mail", u"com.example.mail", false);
+  workspace::ActivationObserver* token = workspace::AddActivationObserver(OnActivation);
+  ASSERT_NE(token, nullptr);
+
+  EXPECT_TRUE(workspace::ActivateFirstRunningApplication("com.example.notes"));
+  EXPECT_TRUE(workspace::ActivateFirstRunningApplication("com.example.notes"));  // already front
+  EXPECT_FALSE(workspace::ActivateFirstRunningApplication("com.example.mail"));
+  EXPECT_FALSE(workspace::ActivateFirstRunningApplication("com.example.none"));
+  EXPECT_TRUE(g_activations.empty());
+  sim::PostActivationWithoutApplication();
+  EXPECT_EQ(sim::PumpMainRunLoop(), 2u);
+  EXPECT_EQ(g_activations, (Strings{"7 Notes", "none"}));
+  auto requests = sim::ActivationRequests();
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(requests[0].pid, 7);
+  EXPECT_EQ(requests[0].options, 2u);
+  EXPECT_EQ(requests[2].pid, 9);
+
+  pid_t pid = 0;
+  EXPECT_TRUE(workspace::FrontmostProcessIdentifier(&pid));
+  EXPECT_EQ(pid, 7);
+  std::string bundle;
+  EXPECT_EQ(workspace::FrontmostBundleIdentifier(&bundle), workspace::BundleIdentifier::kText);
+  EXPECT_EQ(bundle, "com.example.notes");
+
+  // A handler removed before the queue runs is not called.
+  sim::ActivateApplication(9);
+  workspace::RemoveActivationObserver(token);
+  EXPECT_EQ(sim::PumpMainRunLoop(), 1u);
+  EXPECT_EQ(g_activations.size(), 2u);
+  EXPECT_EQ(sim::ActivationObserverCount(), 0u);
+}
+
+TEST_F(DesktopServices, FrontmostBundleIdentifierCases) {
+  sim::Application nil;
+  nil.pid = 5;
+  ASSERT_TRUE(sim::AddApplication(nil));
+  Add(6, u"Odd", std::u16string(u"com.\xD800"));
+  Add(7, u"Nul", std::u16string(u"com.a\0b", 7));
+  struct Case {
+    pid_t frontmost;
+    workspace::BundleIdentifier expected;
+    std::string bytes;
+  };
+  const Case cases[] = {{0, workspace::BundleIdentifier::kNoApplication, ""},
+                        {5, workspace::BundleIdentifier::kNone, ""},
+                        {6, workspace::BundleIdentifier::kUnconvertible, ""},
+                        {7, workspace::BundleIdentifier::kText, "com.a"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frontmost);
+    sim::SetFrontmost(c.frontmost);
+    std::string bytes;
+    EXPECT_EQ(workspace::FrontmostBundleIdentifier(&bytes), c.expected);
+    EXPECT_EQ(bytes, c.bytes);
+  }
+}
+
+TEST_F(DesktopServices, KeyboardEventsAreRecordedAtPostWithTheirFlagsAndUnits) {
+  CGEventRef down = CGEventCreateKeyboardEvent(nullptr, 0, true);
+  const UniChar units[] = {'h', 'i'};
+  CGEventKeyboardSetUnicodeString(down, 2, units);
+  CGEventPost(kCGHIDEventTap, down);
+  CGEventSetFlags(down, kCGEventFlagMaskCommand);  // after the post: not seen
+  CFRelease(down);
+  sim::Injection injection;
+  injection.skip = 1;
+  ASSERT_TRUE(sim::InjectFailure("CGEventCreateKeyboardEvent", injection));
+  CGEventRef up = CGEventCreateKeyboardEvent(nullptr, 0, false);
+  EXPECT_EQ(CGEventCreateKeyboardEvent(nullptr, 0, false), nullptr);
+  CGEventPost(kCGHIDEventTap, up);
+  CFRelease(up);
+
+  auto events = sim::PostedKeyboardEvents();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_TRUE(events[0].keyDown);
+  EXPECT_EQ(events[0].flags, sim::kCreatedEventFlags);
+  EXPECT_EQ(events[0].units, u"hi");
+  EXPECT_FALSE(events[1].keyDown);
+  EXPECT_EQ(events[1].units, u"");
+  EXPECT_EQ(sim::CreatedKeyboardEventCount(), 2u);
+
+  sim::SetRecording(false);
+  CGEventRef quiet = CGEventCreateKeyboardEvent(nullptr, 1, true);
+  CGEventPost(kCGHIDEventTap, quiet);
+  CFRelease(quiet);
+  EXPECT_EQ(sim::PostedKeyboardEvents().size(), 2u);
+  EXPECT_EQ(sim::PostedKeyboardEventCount(), 3u);
+  sim::SetRecording(true);
+}
+
+}  // namespace
