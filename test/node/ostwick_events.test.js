@@ -1,0 +1,244 @@
+'use strict';
+// The events the callback given to start receives: their kinds, payloads and order, as the
+// simulated desktop's applications, focus and text change.
+const { describe, test, beforeEach, afterEach } = require('node:test');
+const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
+const path = require('node:path');
+const {
+  supportPath, recorder, settle, pumpAndSettle, twoApplications, freshDesktop,
+} = require('./fixtures/ostwick_support');
+
+const { ostwick, desktop } = require(supportPath);
+const fresh = freshDesktop({ ostwick, desktop });
+beforeEach(fresh.before);
+afterEach(fresh.after);
+
+describe('event sequences', () => {
+  test('start reports the frontmost focused element\'s text, later, and no "app"', async () => {
+    twoApplications(desktop);
+    const r = recorder();
+    assert.equal(ostwick.start(r.callback), true);
+    assert.deepEqual(r.take(), [], 'never called from inside start');
+    await settle();
+    assert.deepEqual(r.take(), [['value', 'alpha text']]);
+  });
+
+  test('switching to another application and back: "app", then that application\'s "value"', async () => {
+    twoApplications(desktop);
+    const r = recorder();
+    ostwick.start(r.callback);
+    await settle();
+    r.take();
+
+    desktop.activate(9);
+    await pumpAndSettle(desktop);
+    assert.deepEqual(r.take(), [['app', 'Beta'], ['value', 'beta text']]);
+
+    desktop.activate(7);
+    await pumpAndSettle(desktop);
+    assert.deepEqual(r.take(), [['app', 'Alpha'], ['value', 'alpha text']]);
+  });
+
+  test('activating the watched application gives "app" alone', async () => {
+    twoApplications(desktop);
+    const r = recorder();
+    ostwick.start(r.callback);
+    await settle();
+    r.take();
+    desktop.activate(7);
+    await pumpAndSettle(desktop);
+    assert.deepEqual(r.take(), [['app', 'Alpha']]);
+  });
+
+  test('focus moving within the application: "focus", then the new element\'s "value"', async () => {
+    twoApplications(desktop);
+    const second = desktop.addElement(7, { value: 'second field' });
+    const r = recorder();
+    ostwick.start(r.callback);
+    await settle();
+    r.take();
+    desktop.setFocused(7, second);
+    await pumpAndSettle(desktop);
+    assert.deepEqual(r.take(), [['focus', ''], ['value', 'second field']]);
+    // The new element is the one watched now.
+    desktop.setValue(second, 'typed');
+    await pumpAndSettle(desktop);
+    assert.deepEqual(r.take(), [['value', 'typed']]);
+  });
+
+  test('focus moving to no element: "focus" alone, and silence until focus lands again', async () => {
+    const { alpha } = twoApplications(desktop);
+    const r = recorder();
+    ostwick.start(r.callback);
+    await settle();
+    r.take();
+
+    desktop.setFocused(7, 0);
+    await pumpAndSettle(desktop);
+    assert.deepEqual(r.take(), [['focus', '']]);
+
+    desktop.setValue(alpha, 'unwatched change');
+    await pumpAndSettle(desktop);
+    assert.deepEqual(r.take(), []);
+
+    desktop.setFocused(7, alpha);
+    await pumpAndSettle(desktop);
+    assert.deepEqual(r.take(), [['focus', ''], ['value', 'unwatched change']]);
+  });
+
+  test('an application without a focused element: "app" alone until its first focus change', async () => {
+    twoApplications(desktop);
+    desktop.addApplication({ pid: 11, name: 'Gamma' });
+    const field = desktop.addElement(11, { value: 'gamma text' });
+    const r = recorder();
+    ostwick.start(r.callback);
+    await settle();
+    r.take();
+    desktop.activate(11);
+    await pumpAndSettle(desktop);
+    assert.deepEqual(r.take(), [['app', 'Gamma']]);
+    desktop.setFocused(11, field);
+    await pumpAndSettle(desktop);
+    assert.deepEqual(r.take(), [['focus', ''], ['value', 'gamma text']]);
+  });
+
+  test('focus landing on the same element again is reported again, with a new registration', async () => {
+    const { alpha } = twoApplications(desktop);
+    const r = recorder();
+    ostwick.start(r.callback);
+    await settle();
+    r.take();
+    desktop.clearCalls();
+    desktop.setFocused(7, alpha);
+    await pumpAndSettle(desktop);
+    assert.deepEqual(r.take(), [['focus', ''], ['value', 'alpha text']]);
+    const registrations = desktop.calls().filter((call) => call.includes(`7/${alpha} AXValueChanged`));
+    assert.deepEqual(registrations, [
+      `AXObserverRemoveNotification 7/${alpha} AXValueChanged`,
+      `AXObserverAddNotification 7/${alpha} AXValueChanged`,
+    ]);
+  });
+
+  test('each value notification gives one "value" with the text current when it is handled', async () => {
+    const { alpha } = twoApplications(desktop);
+    const r = recorder();
+    ostwick.start(r.callback);
+    await settle();
+    r.take();
+    desktop.setValue(alpha, 'a');
+    desktop.pump();
+    desktop.setValue(alpha, 'ab');
+    desktop.setValue(alpha, 'abc');
+    await pumpAndSettle(desktop);
+    assert.deepEqual(r.take(), [['value', 'a'], ['value', 'abc'], ['value', 'abc']]);
+  });
+
+  test('nothing is reported for activations naming no application, or before start and after stop', async () => {
+    twoApplications(desktop);
+    const r = recorder();
+    desktop.activate(9);
+    desktop.pump();
+    ostwick.start(r.callback);
+    await settle();
+    assert.deepEqual(r.take(), [['value', 'beta text']], 'only the text of the now frontmost 9');
+
+    desktop.postActivationWithoutApplication();
+    await pumpAndSettle(desktop);
+    assert.deepEqual(r.take(), []);
+
+    ostwick.stop();
+    desktop.activate(7);
+    await pumpAndSettle(desktop);
+    assert.deepEqual(r.take(), []);
+  });
+
+  test('with no frontmost application at start the observer waits for the first activation', async () => {
+    twoApplications(desktop);
+    desktop.setFrontmost(0);
+    const r = recorder();
+    ostwick.start(r.callback);
+    await settle();
+    assert.deepEqual(r.take(), []);
+    assert.deepEqual(desktop.observers(), []);
+    desktop.activate(9);
+    await pumpAndSettle(desktop);
+    assert.deepEqual(r.take(), [['app', 'Beta'], ['value', 'beta text']]);
+  });
+});
+
+describe('payloads', () => {
+  const values = [
+    ['non-ASCII text', 'Café ñandú — 日本語 🎉', 'Café ñandú — 日本語 🎉'],
+    ['empty text', '', ''],
+    ['text holding a NUL, cut there', 'before\u0000after', 'before'],
+    ['a number', 42, ''],
+    ['a boolean', true, ''],
+    ['a range', { range: { location: 1, length: 2 } }, ''],
+    ['no value', null, ''],
+  ];
+  for (const [description, value, payload] of values) {
+    test(`"value" for ${description}`, async () => {
+      desktop.addApplication({ pid: 7, name: 'Alpha' });
+      desktop.setFocused(7, desktop.addElement(7, { value }), { notify: false });
+      desktop.setFrontmost(7);
+      const r = recorder();
+      ostwick.start(r.callback);
+      await settle();
+      assert.deepEqual(r.take(), [['value', payload]]);
+    });
+  }
+
+  const names = [
+    ['a non-ASCII name', 'Überapp ✓ 写作', 'Überapp ✓ 写作'],
+    ['a nil name', null, ''],
+    ['a name without a UTF-8 form', 'bad \uD800 name', ''],
+  ];
+  for (const [description, name, payload] of names) {
+    test(`"app" for ${description}`, async () => {
+      twoApplications(desktop);
+      desktop.addApplication({ pid: 11, name });
+      const r = recorder();
+      ostwick.start(r.callback);
+      await settle();
+      r.take();
+      desktop.activate(11);
+      await pumpAndSettle(desktop);
+      assert.deepEqual(r.take(), [['app', payload]]);
+    });
+  }
+
+  test('the callback gets exactly two strings, undefined as this, and its result is ignored', async () => {
+    const { alpha } = twoApplications(desktop);
+    const r = recorder();
+    ostwick.start(function callback(...args) {
+      r.callback.apply(this, args);
+      return { ignored: true };
+    });
+    await settle();
+    desktop.setFocused(7, alpha);
+    await pumpAndSettle(desktop);
+    assert.equal(r.calls.length, 3);
+    for (const { receiver, args } of r.calls) {
+      assert.equal(receiver, undefined);
+      assert.equal(args.length, 2);
+      assert.ok(args.every((arg) => typeof arg === 'string'));
+    }
+  });
+});
+
+describe('a callback that throws', () => {
+  // The host's handling of the exception decides how the process goes on, so it runs apart.
+  test('its exception reaches the host and later events still arrive', () => {
+    const fixture = path.join(__dirname, 'fixtures', 'ostwick_throwing_callback.js');
+    const output = execFileSync(process.execPath,
+      ['--force-node-api-uncaught-exceptions-policy=true', fixture], { encoding: 'utf8' });
+    const result = JSON.parse(output);
+    assert.deepEqual(result.caught, ['thrown for "value" first']);
+    assert.deepEqual(result.received, [
+      ['value', 'first'], ['value', 'second'], ['value', 'third'],
+    ]);
+    assert.deepEqual(result.liveObjects, []);
+    assert.deepEqual(result.faults, []);
+  });
+});
