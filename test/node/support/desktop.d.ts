@@ -75,6 +75,8 @@ export interface Control {
   //   "CGEventCreateKeyboardEvent"     -> null
   //   "AXObserverAddNotification"      -> result (default kAXErrorFailure), nothing registered
   //   "addObserverForName"             -> the workspace gives no token
+  //   "napi_create_threadsafe_function", "napi_set_named_property"
+  //                                    -> that Node-API call of ostwick fails (test builds only)
   // Injections of one operation apply one after another, in the order made.
   inject(operation: string, options?: { skip?: number; count?: number; result?: number;
                                         withValue?: boolean; attribute?: string }): void;

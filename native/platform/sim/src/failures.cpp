@@ -14,7 +14,7 @@ namespace {
 constexpr std::string_view kOperations[] = {
     "AXObserverCreate",           "AXUIElementCreateApplication", "AXUIElementCopyAttributeValue",
     "AXObserverGetRunLoopSource", "AXObserverAddNotification",    "CGEventCreateKeyboardEvent",
-    "addObserverForName",
+    "addObserverForName",         "napi_create_threadsafe_function", "napi_set_named_property",
 };
 
 struct Pending {
@@ -70,6 +70,11 @@ bool TakeFailure(std::string_view operation, int32_t defaultResult, Failure* fai
   failure->withValue = first.injection.withValue;
   if (--first.injection.count == 0) it->second.pop_front();
   return true;
+}
+
+bool TakeInjectedFailure(std::string_view operation) {
+  Failure failure;
+  return TakeFailure(operation, 0, &failure);
 }
 
 }  // namespace sim

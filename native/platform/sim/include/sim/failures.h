@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace sim {
 
@@ -23,9 +24,15 @@ struct Injection {
 //   "AXObserverAddNotification"      result (default kAXErrorFailure), nothing registered
 //   "CGEventCreateKeyboardEvent"     null
 //   "addObserverForName"             no token
+//   "napi_create_threadsafe_function", "napi_set_named_property"
+//                                    the Node-API call fails (test builds of the add-on only)
 // Injections for one operation apply one after another, in the order made. False for an unknown
 // operation or a negative skip or count.
 bool InjectFailure(const std::string& operation, const Injection& injection);
 void ClearInjectedFailures();
+
+// For code outside the stand-in that fails on its own terms when told to, such as the add-on's
+// test build around its Node-API calls: consumes one call of `operation`, true when it is to fail.
+bool TakeInjectedFailure(std::string_view operation);
 
 }  // namespace sim
