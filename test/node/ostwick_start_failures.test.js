@@ -62,3 +62,17 @@ test('one property cannot be set at load: the later ones still are, and loading 
   ]);
   assert.equal(result.stop, 'undefined');
 });
+
+test('the workspace gives no registration token: started without activations, and stop still works', async () => {
+  twoApplications(desktop);
+  desktop.inject('addObserverForName');
+  const r = recorder();
+  assert.equal(ostwick.start(r.callback), true);
+  desktop.activate(9);
+  await pumpAndSettle(desktop);
+  assert.deepEqual(r.take(), [['value', 'alpha text']]);
+  desktop.clearCalls();
+  ostwick.stop();
+  assert.ok(!desktop.calls().includes('removeObserver'), 'nothing to unregister');
+  assert.deepEqual(registered(), { handlers: 0, observed: [] });
+});
