@@ -1,0 +1,66 @@
+#include "core/keyboard_posting.h"
+
+#include "core/text_chunks.h"
+#include "platform/cf_ptr.h"
+
+namespace ostwick {
+namespace {
+
+using EventPtr = platform::CfPtr<CGEventRef>;
+
+struct KeyEvents {
+  EventPtr down;
+  EventPtr up;
+};
+
+// Both are created before either is examined.
+KeyEvents CreateKeyEvents(CGKeyCode key) {
+  KeyEvents events;
+  events.down = EventPtr::Adopt(CGEventCreateKeyboardEvent(nullptr, key, true));
+  events.up = EventPtr::Adopt(CGEventCreateKeyboardEvent(nullptr, key, false));
+  return events;
+}
+
+// The press goes back before the release, on every path.
+void Release(KeyEvents* events) {
+  events->down.reset();
+  events->up.reset();
+}
+
+}  // namespace
+
+bool PostChord(CGKeyCode key, CGEventFlags flags) {
+  KeyEvents events = CreateKeyEvents(key);
+  bool created = events.down && events.up;
+  if (created) {
+    // Also a word of 0: creation may have put flags of its own on the events.
+    CGEventSetFlags(events.down.get(), flags);
+    CGEventSetFlags(events.up.get(), flags);
+    CGEventPost(kCGHIDEventTap, events.down.get());
+    CGEventPost(kCGHIDEventTap, events.up.get());
+  }
+  Release(&events);
+  return created;
+}
+
+bool PostText(std::u16string_view text) {
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t length = ChunkLength(text, start);
+    KeyEvents events = CreateKeyEvents(0);
+    if (!events.down || !events.up) {
+      Release(&events);
+      return false;
+    }
+    // char16_t and UniChar are both 16-bit code units with the same representation.
+    const auto* units = reinterpret_cast<const UniChar*>(text.data() + start);
+    CGEventKeyboardSetUnicodeString(events.down.get(), length, units);
+    CGEventKeyboardSetUnicodeString(events.up.get(), length, units);
+    CGEventPost(kCGHIDEventTap, events.down.get());
+    CGEventPost(kCGHIDEventTap, events.up.get());
+    Release(&events);
+    start += length;
+  }
+  return true;
+}
+
+}  // namespace ostwick

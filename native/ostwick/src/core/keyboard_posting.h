@@ -1,0 +1,20 @@
+// Posting keyboard events at the HID tap: a key chord, or text as Unicode events. Every event is
+// created, posted and released within the call. Runs on the host's JavaScript thread.
+#pragma once
+
+#include <string_view>
+
+#include "platform/core_graphics.h"
+
+namespace ostwick {
+
+// Presses and releases `key` with exactly `flags` on both events. False, with nothing posted,
+// when either event cannot be created.
+bool PostChord(CGKeyCode key, CGEventFlags flags);
+
+// Posts the text chunk by chunk (ChunkLength), each as a press and a release of key code 0 that
+// carry the chunk's units. False at the first chunk whose events cannot be created; the chunks
+// before it stay posted. True for the empty text, which posts nothing.
+bool PostText(std::u16string_view text);
+
+}  // namespace ostwick

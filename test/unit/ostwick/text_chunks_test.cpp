@@ -1,0 +1,72 @@
+// Where typeText cuts its text.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/text_chunks.h"
+
+namespace {
+
+std::vector<std::size_t> Chunks(const std::u16string& text) {
+  std::vector<std::size_t> lengths;
+  for (std::size_t start = 0; start < text.size(); start += lengths.back()) {
+    lengths.push_back(ostwick::ChunkLength(text, start));
+  }
+  return lengths;
+}
+
+std::u16string Units(std::size_t count) { return std::u16string(count, u'a'); }
+
+const std::u16string kPair = u"\xD83D\xDE00";  // one character outside the BMP
+
+TEST(TextChunks, Lengths) {
+  struct Case {
+    const char* description;
+    std::u16string text;
+    std::vector<std::size_t> expected;
+  };
+  const Case cases[] = {
+      {"empty", u"", {}},
+      {"one unit", Units(1), {1}},
+      {"exactly one chunk", Units(20), {20}},
+      {"one unit over", Units(21), {20, 1}},
+      {"45 units", Units(45), {20, 20, 5}},
+      {"pair at units 19 and 20 moves to the next chunk", Units(19) + kPair + Units(19), {19, 20, 1}},
+      {"pair at units 18 and 19 fits", Units(18) + kPair + Units(5), {20, 5}},
+      {"pair ending the text fits", Units(18) + kPair, {20}},
+      {"pair just past a full chunk", Units(19) + kPair, {19, 2}},
+      {"high surrogate last in the text", Units(19) + u"\xD83D", {20}},
+      {"unpaired high at unit 19", Units(19) + u"\xD83Dx" + Units(3), {20, 4}},
+      {"low surrogate at unit 19, high at 20", Units(19) + u"\xDE00\xD83D" + Units(3), {20, 4}},
+      {"two highs at units 19 and 20", Units(19) + u"\xD83D\xD83D\xDE00", {20, 2}},
+      {"pairs only", [] { std::u16string t; for (int i = 0; i < 30; ++i) t += kPair; return t; }(),
+       {20, 20, 20}},
+      {"pairs after one unit",
+       [] { std::u16string t = u"a"; for (int i = 0; i < 30; ++i) t += kPair; return t; }(),
+       {19, 20, 20, 2}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Chunks(c.text), c.expected) << c.description;
+  }
+}
+
+// Wherever one pair sits, every unit is sent once, no chunk exceeds 20 units, the pair is never
+// split, and the mend costs at most one chunk more than the plain cut.
+TEST(TextChunks, NoPositionOfAPairSplitsIt) {
+  for (std::size_t at = 0; at + 1 < 50; ++at) {
+    std::u16string text = Units(at) + kPair + Units(48 - at);
+    std::size_t start = 0;
+    std::vector<std::size_t> lengths = Chunks(text);
+    for (std::size_t length : lengths) {
+      EXPECT_GE(length, 1u);
+      EXPECT_LE(length, ostwick::kMaxChunkUnits);
+      start += length;
+      EXPECT_NE(start, at + 1) << "pair at " << at << " split";
+    }
+    EXPECT_EQ(start, text.size());
+    EXPECT_LE(lengths.size(), 4u) << "pair at " << at;
+  }
+}
+
+}  // namespace
