@@ -11,8 +11,8 @@ void emit(std::string_view name) {
   std::string line = eventLine(name);
   if (line.empty()) return;
   if (writeLine(STDOUT_FILENO, line) == WriteResult::kReaderGone) {
-    // _exit, not exit: the watchdog thread may be calling exit at this very moment (the host's
-    // end closes both pipes), and there is nothing to flush or clean up.
+    // _exit, as the watchdog does: nothing is buffered, and the watchdog thread may be ending
+    // the process at this very moment (a host that goes closes both pipes).
     _exit(0);
   }
 }

@@ -16,8 +16,7 @@
 namespace pelloran {
 
 // The process's only HID manager and the criteria it was given. Neither is ever released: both
-// live until the process ends, and exit, which may come from the watchdog thread at any moment,
-// then has nothing to tear down under the main thread's feet.
+// live until the process ends, which may come from the watchdog thread at any moment.
 IOHIDManagerRef manager = nullptr;
 CFArrayRef matching = nullptr;
 IOReturn openResult = kIOReturnSuccess;

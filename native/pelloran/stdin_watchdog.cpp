@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 
 namespace pelloran {
 namespace {
@@ -38,7 +37,10 @@ void readUntilEndOfInput(int fd) {
 
 void stdinWatchdog() {
   readUntilEndOfInput(STDIN_FILENO);
-  std::exit(0);
+  // _exit, not exit: the main thread is running at this moment (setting up, or in the HID
+  // manager's callback), and exit would run the process's static destructors and exit handlers
+  // under its feet. Every line went out with its own write(), so there is nothing to flush.
+  _exit(0);
 }
 
 bool startStdinWatchdog() {

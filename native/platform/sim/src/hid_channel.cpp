@@ -23,10 +23,14 @@ namespace {
 
 constexpr int kChannelFd = 3;
 constexpr std::string_view kHello = "hidsim 1";
+constexpr std::size_t kMostPerPost = 1024;
 
 class LineReader {
  public:
   explicit LineReader(int fd) : fd_(fd) {}
+
+  // Whether Next can give a line without reading.
+  bool HasLine() const { return buffer_.find('\n', start_) != std::string::npos; }
 
   // False at end of input or on a read error.
   bool Next(std::string* line) {
@@ -122,7 +126,23 @@ bool Device(const std::vector<std::string_view>& words) {
   return AddDevice(std::string(words[1]), std::move(usages));
 }
 
-bool Value(const std::vector<std::string_view>& words) {
+// Values waiting to be posted together, with the lines they came from.
+struct PendingValues {
+  std::vector<PostedValue> values;
+  std::vector<std::string> lines;
+
+  void Post() {
+    if (values.empty()) return;
+    for (std::size_t unknown : PostValues(values)) {
+      RecordFault("hid channel: no such device in \"" + lines[unknown] + "\"");
+    }
+    values.clear();
+    lines.clear();
+  }
+};
+
+bool Value(const std::vector<std::string_view>& words, const std::string& line,
+           PendingValues* pending) {
   HidUsage usage;
   long long integer;
   long long result = kIOReturnSuccess;
@@ -131,8 +151,10 @@ bool Value(const std::vector<std::string_view>& words) {
       (words.size() == 5 && !Number(words[4], INT32_MIN, INT32_MAX, &result))) {
     return false;
   }
-  return PostValue(std::string(words[1]), usage, static_cast<CFIndex>(integer),
-                   static_cast<IOReturn>(result));
+  pending->values.push_back(
+      {std::string(words[1]), usage, static_cast<CFIndex>(integer), static_cast<IOReturn>(result)});
+  pending->lines.push_back(line);
+  return true;
 }
 
 void SendReport() {
@@ -158,9 +180,16 @@ void SendReport() {
 
 enum class Step { kMore, kStart };
 
-// `streaming` is false while the settings are read.
-Step Apply(const std::string& line, bool streaming) {
+// `pending` is null while the settings are read, and gathers the values that follow them.
+Step Apply(const std::string& line, PendingValues* pending) {
+  const bool streaming = pending != nullptr;
   std::vector<std::string_view> words = Words(line);
+  if (streaming && !words.empty() && words[0] == "value") {
+    if (!Value(words, line, pending)) RecordFault("hid channel: cannot apply \"" + line + "\"");
+    return Step::kMore;
+  }
+  // Anything else comes after the values before it.
+  if (streaming) pending->Post();
   bool understood = false;
   if (words.empty()) {
     understood = true;
@@ -175,8 +204,6 @@ Step Apply(const std::string& line, bool streaming) {
   } else if (!streaming && words[0] == "create" && words.size() == 2 && words[1] == "null") {
     SetCreateFails(true);
     understood = true;
-  } else if (streaming && words[0] == "value") {
-    understood = Value(words);
   } else if (streaming && words[0] == "report" && words.size() == 1) {
     // Behind the values already queued, so that the report covers them.
     if (!QueueBehindValues(SendReport)) SendReport();
@@ -208,7 +235,7 @@ void ReadHidChannelHeader() {
     channel.fd = kChannelFd;
     channel.lines = lines;
     while (lines->Next(&line)) {
-      if (Apply(line, false) == Step::kStart) return;
+      if (Apply(line, nullptr) == Step::kStart) return;
     }
   });
 }
@@ -219,8 +246,15 @@ void StartHidChannelStream() {
     Channel& channel = TheChannel();
     if (channel.lines == nullptr) return;
     std::thread([&channel] {
+      PendingValues pending;
       std::string line;
-      while (channel.lines->Next(&line)) Apply(line, true);
+      for (;;) {
+        // Post what has been read before waiting for more, so no value waits on the next one.
+        if (!channel.lines->HasLine() || pending.values.size() >= kMostPerPost) pending.Post();
+        if (!channel.lines->Next(&line)) break;
+        Apply(line, &pending);
+      }
+      pending.Post();
     }).detach();
   });
 }

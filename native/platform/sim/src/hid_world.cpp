@@ -58,54 +58,58 @@ void Retake(World& world, HidManagerState& manager) {
   }
 }
 
-// One value on its way to one manager's callback. It counts as pending until it has been
-// delivered or dropped with its run loop source.
-struct Delivery {
-  Delivery(std::shared_ptr<HidManagerState> manager, __IOHIDDevice* device, HidUsage usage,
-           CFIndex integer, IOReturn result)
-      : manager(std::move(manager)),
-        device(device),
-        usage(usage),
-        integer(integer),
-        result(result) {
-    ++TheWorld().pending;
-  }
-  ~Delivery() {
+// Values on their way to one manager's callback. They count as pending until they have been
+// delivered or dropped with the manager's run loop source.
+struct Batch {
+  struct Item {
+    __IOHIDDevice* device;
+    HidUsage usage;
+    CFIndex integer;
+    IOReturn result;
+  };
+
+  explicit Batch(std::shared_ptr<HidManagerState> manager) : manager(std::move(manager)) {}
+  ~Batch() {
     World& world = TheWorld();
-    if (--world.pending == kResumePending) {
+    std::size_t before = world.pending.fetch_sub(items.size());
+    if (before >= kResumePending && before - items.size() < kResumePending) {
       std::lock_guard<std::mutex> lock(world.mutex);
       world.drained.notify_all();
     }
   }
-  Delivery(const Delivery&) = delete;
-  Delivery& operator=(const Delivery&) = delete;
+  Batch(const Batch&) = delete;
+  Batch& operator=(const Batch&) = delete;
 
   std::shared_ptr<HidManagerState> manager;
-  __IOHIDDevice* device;
-  HidUsage usage;
-  CFIndex integer;
-  IOReturn result;
+  std::vector<Item> items;
 };
 
 // Runs on the thread of a run loop that has the manager scheduled.
-void Deliver(const Delivery& delivery) {
+void Deliver(const Batch& batch) {
   World& world = TheWorld();
-  IOHIDValueCallback callback;
-  void* context;
-  {
-    std::lock_guard<std::mutex> lock(world.mutex);
-    // The device may have gone, or the manager closed, since the value was queued.
-    if (!delivery.manager->alive || !Takes(*delivery.manager, delivery.device)) return;
-    callback = delivery.manager->callback;
-    context = delivery.manager->context;
+  for (const Batch::Item& item : batch.items) {
+    IOHIDValueCallback callback;
+    void* context;
+    {
+      std::lock_guard<std::mutex> lock(world.mutex);
+      // The device may have gone, or the manager closed, since the value was queued.
+      if (!batch.manager->alive || !Takes(*batch.manager, item.device)) continue;
+      callback = batch.manager->callback;
+      context = batch.manager->context;
+    }
+    if (callback == nullptr) continue;
+    __IOHIDElement* element = item.device->ElementFor(item.usage);
+    auto* value = Adopt(new __IOHIDValue(element, item.integer));
+    ++world.delivered;
+    callback(context, item.result, item.device, value);
+    // The callback only borrowed the value; a release of its own shows here as a double release.
+    Release(value);
   }
-  if (callback == nullptr) return;
-  __IOHIDElement* element = delivery.device->ElementFor(delivery.usage);
-  auto* value = Adopt(new __IOHIDValue(element, delivery.integer));
-  ++world.delivered;
-  callback(context, delivery.result, delivery.device, value);
-  // The callback only borrowed the value; a release of its own shows here as a double release.
-  Release(value);
+}
+
+bool OnMainThread() {
+  thread_local const bool onMain = IsMainThread();
+  return onMain;
 }
 
 }  // namespace
@@ -161,28 +165,41 @@ bool CreateFails() {
   return world.createFails;
 }
 
-bool PostValue(const std::string& device, HidUsage usage, CFIndex integer, IOReturn result) {
+std::vector<std::size_t> PostValues(const std::vector<PostedValue>& values) {
   World& world = TheWorld();
-  std::vector<std::pair<CFRunLoopSourceRef, std::function<void()>>> work;
+  std::vector<std::size_t> unknown;
+  std::vector<std::shared_ptr<Batch>> batches;
   {
     std::unique_lock<std::mutex> lock(world.mutex);
-    if (!IsMainThread()) {
+    if (!OnMainThread()) {
       world.drained.wait(lock, [&] { return world.pending < kMaxPending; });
     }
-    __IOHIDDevice* from = FindDevice(world, device);
-    if (from == nullptr) return false;
     for (auto& manager : world.managers) {
-      if (!manager->alive || !manager->open || manager->schedules.empty() ||
-          !Takes(*manager, from)) {
+      if (manager->alive && manager->open && !manager->schedules.empty()) {
+        batches.push_back(std::make_shared<Batch>(manager));
+      }
+    }
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      const PostedValue& value = values[i];
+      __IOHIDDevice* from = FindDevice(world, value.device);
+      if (from == nullptr) {
+        unknown.push_back(i);
         continue;
       }
-      auto delivery = std::make_shared<Delivery>(manager, from, usage, integer, result);
-      work.emplace_back(manager->source, [delivery] { Deliver(*delivery); });
+      for (auto& batch : batches) {
+        if (!Takes(*batch->manager, from)) continue;
+        batch->items.push_back({from, value.usage, value.integer, value.result});
+        ++world.pending;
+      }
     }
   }
-  // Outside the mutex: a dropped delivery takes it on its way out.
-  for (auto& item : work) PerformOnSource(item.first, std::move(item.second));
-  return true;
+  // Outside the mutex: a batch that is dropped takes it on its way out.
+  for (auto& batch : batches) {
+    if (batch->items.empty()) continue;
+    CFRunLoopSourceRef source = batch->manager->source;
+    PerformOnSource(source, [batch] { Deliver(*batch); });
+  }
+  return unknown;
 }
 
 bool QueueBehindValues(std::function<void()> work) {
@@ -315,7 +332,7 @@ void SetHidManagerCreateFails(bool fails) {
 
 bool PostHidValue(const std::string& device, HidUsage usage, long integer, int32_t result) {
   EnterInProcessControl();
-  return PostValue(device, usage, integer, result);
+  return PostValues({{device, usage, integer, result}}).empty();
 }
 
 std::size_t HidValuesDelivered() { return TheWorld().delivered; }

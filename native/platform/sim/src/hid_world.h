@@ -43,7 +43,16 @@ bool AddDevice(const std::string& name, std::vector<HidUsage> usages);
 void SetOpenResult(IOReturn result);
 void SetCreateFails(bool fails);
 bool CreateFails();
-bool PostValue(const std::string& device, HidUsage usage, CFIndex integer, IOReturn result);
+struct PostedValue {
+  std::string device;
+  HidUsage usage;
+  CFIndex integer;
+  IOReturn result;
+};
+// Queues values, in order, for every open manager that took their device; one piece of run loop
+// work per manager carries them all, as one wake-up of the framework's queue would. Gives the
+// positions of the values whose device is unknown.
+std::vector<std::size_t> PostValues(const std::vector<PostedValue>& values);
 
 // Queues work behind every value queued so far, on the source of the first open and scheduled
 // manager. False when there is none.

@@ -1,0 +1,138 @@
+'use strict';
+// pelloran's benchmark. Prints:
+//  1. the processor time (user + system ticks, from /proc/<pid>/stat) that a running, idle
+//     watcher uses over 5 seconds, with and without the HID stand-in's channel; the goal is 0;
+//  2. the cost per HID value through the whole process, for 1,000,000 values of which one in a
+//     thousand is Fn's, beside a baseline that reads the same stream through the same channel
+//     and does nothing with it, as a ratio measured side by side in this one run.
+// Usage: node bench/pelloran/run.js [build output folder, default build/out]
+const { spawn, execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const path = require('node:path');
+
+const out = path.resolve(
+  process.argv[2] ?? process.env.DICTATION_BUILD_OUT ?? path.join(__dirname, '..', '..', 'build', 'out'));
+const pelloran = path.join(out, 'pelloran');
+const drain = path.join(out, 'pelloran_channel_drain');
+for (const program of [pelloran, drain]) {
+  if (!fs.existsSync(program)) {
+    console.error(`missing ${program}: build with tests on first (npm test does)`);
+    process.exit(2);
+  }
+}
+
+const kValues = 1_000_000;
+const kRounds = 3;
+const ticksPerSecond = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }));
+const header = 'hidsim 1\ndevice kb 1:6\nstart\n';
+
+// User plus system ticks of every thread of the process so far.
+function cpuTicks(pid) {
+  const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+  const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+  return Number(fields[11]) + Number(fields[12]);  // utime and stime, fields 14 and 15
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+function start(program, channel) {
+  const child = spawn(program, [], { stdio: ['pipe', 'pipe', 'inherit', channel ? 'pipe' : 'ignore'] });
+  const state = { child, stdout: '', replies: '', waiting: [] };
+  child.stdout.setEncoding('utf8');
+  child.stdout.on('data', (text) => { state.stdout += text; });
+  if (channel) {
+    child.stdio[3].setEncoding('utf8');
+    child.stdio[3].on('data', (text) => {
+      state.replies += text;
+      let end;
+      while ((end = state.replies.indexOf('end\n')) !== -1) {
+        state.replies = state.replies.slice(end + 4);
+        state.waiting.shift()?.();
+      }
+    });
+  }
+  state.send = (text) => child.stdio[3].write(text);
+  // Resolves once everything sent before has been handled.
+  state.report = () => new Promise((resolve) => {
+    state.waiting.push(resolve);
+    state.send('report\n');
+  });
+  state.stop = () => new Promise((resolve) => {
+    child.on('close', (code) => resolve(code));
+    child.stdin.end();
+  });
+  return state;
+}
+
+async function idleTicks(channel) {
+  const watcher = start(pelloran, channel);
+  if (channel) watcher.send(header);
+  while (!watcher.stdout.includes('{"event":"ready"}\n')) await sleep(10);
+  await sleep(500);
+  const before = cpuTicks(watcher.child.pid);
+  await sleep(5000);
+  const used = cpuTicks(watcher.child.pid) - before;
+  await watcher.stop();
+  return used;
+}
+
+function valueStream() {
+  const lines = [];
+  let fnPressed = false;
+  for (let i = 0; i < kValues; i++) {
+    if (i % 1000 === 999) {
+      fnPressed = !fnPressed;
+      lines.push(`value kb 0xff:3 ${fnPressed ? 1 : 0}\n`);
+    } else {
+      lines.push(`value kb 7:${4 + (i % 26)} ${(i >> 1) & 1}\n`);
+    }
+  }
+  return lines.join('') + 'report\n';
+}
+
+// Wall time and processor ticks for one pass of the stream through a program.
+async function pass(program, stream) {
+  const run = start(program, true);
+  run.send(header);
+  await run.report();  // set up and open: the timing starts with the first value
+  const ticks = cpuTicks(run.child.pid);
+  const began = process.hrtime.bigint();
+  const done = new Promise((resolve) => run.waiting.push(resolve));
+  run.send(stream);
+  await done;
+  const elapsed = Number(process.hrtime.bigint() - began);
+  const used = cpuTicks(run.child.pid) - ticks;
+  const code = await run.stop();
+  return { elapsed, used, stdout: run.stdout, code };
+}
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+async function main() {
+  console.log(`pelloran benchmark (${out})`);
+  console.log(`idle for 5 s, with the HID channel:    ${await idleTicks(true)} ticks (goal 0; ${ticksPerSecond} ticks = 1 s)`);
+  console.log(`idle for 5 s, without any channel:     ${await idleTicks(false)} ticks (goal 0)`);
+
+  const stream = valueStream();
+  const expectedLines = '{"event":"ready"}\n' +
+    '{"event":"fnDown"}\n{"event":"fnUp"}\n'.repeat(kValues / 2000);
+  const watcher = [];
+  const baseline = [];
+  for (let round = 0; round < kRounds; round++) {
+    const w = await pass(pelloran, stream);
+    if (w.stdout !== expectedLines || w.code !== 0) throw new Error('pelloran wrote the wrong lines');
+    watcher.push(w);
+    baseline.push(await pass(drain, stream));
+  }
+  const ns = (runs) => median(runs.map((r) => r.elapsed)) / kValues;
+  const ticks = (runs) => median(runs.map((r) => r.used));
+  console.log(`${kValues} values, 1 in 1000 Fn, median of ${kRounds} rounds each, side by side:`);
+  console.log(`  pelloran through the stand-in:  ${ns(watcher).toFixed(0)} ns per value (${ticks(watcher)} ticks of its processor time)`);
+  console.log(`  baseline reading the channel:   ${ns(baseline).toFixed(0)} ns per value (${ticks(baseline)} ticks)`);
+  console.log(`  ratio pelloran / baseline:      ${(ns(watcher) / ns(baseline)).toFixed(2)}`);
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
