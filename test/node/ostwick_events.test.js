@@ -192,6 +192,7 @@ describe('payloads', () => {
   const names = [
     ['a non-ASCII name', 'Überapp ✓ 写作', 'Überapp ✓ 写作'],
     ['a nil name', null, ''],
+    ['a name holding a NUL, cut there', 'Al\u0000pha', 'Al'],
     ['a name without a UTF-8 form', 'bad \uD800 name', ''],
   ];
   for (const [description, name, payload] of names) {
