@@ -48,7 +48,8 @@ Napi::Value PostText(const Napi::CallbackInfo& info) {
   Napi::Env env = info.Env();
   uint32_t repeat;
   if (info.Length() < 1 || !info[0].IsString() || !ReadCount(info, 1, &repeat)) {
-    if (!env.IsExceptionPending()) Napi::TypeError::New(env, "text required").ThrowAsJavaScriptException();
+    if (!env.IsExceptionPending())
+      Napi::TypeError::New(env, "text required").ThrowAsJavaScriptException();
     return Napi::Value();
   }
   std::u16string text = info[0].As<Napi::String>().Utf16Value();

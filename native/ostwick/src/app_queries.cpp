@@ -37,8 +37,8 @@ Napi::Value ActivateApp(const Napi::CallbackInfo& info) {
   // A failed read throws and gives "", which is looked up like any other identifier. The
   // platform takes the identifier as a C string, so it ends at the first NUL.
   std::string identifier = argument.As<Napi::String>().Utf8Value();
-  return MakeBooleanResult(env, platform::workspace::ActivateFirstRunningApplication(
-                                    identifier.c_str()));
+  return MakeBooleanResult(
+      env, platform::workspace::ActivateFirstRunningApplication(identifier.c_str()));
 }
 
 }  // namespace ostwick

@@ -20,6 +20,12 @@ std::u16string Units(std::size_t count) { return std::u16string(count, u'a'); }
 
 const std::u16string kPair = u"\xD83D\xDE00";  // one character outside the BMP
 
+std::u16string Pairs(std::size_t count) {
+  std::u16string text;
+  for (std::size_t i = 0; i < count; ++i) text += kPair;
+  return text;
+}
+
 TEST(TextChunks, Lengths) {
   struct Case {
     const char* description;
@@ -32,7 +38,9 @@ TEST(TextChunks, Lengths) {
       {"exactly one chunk", Units(20), {20}},
       {"one unit over", Units(21), {20, 1}},
       {"45 units", Units(45), {20, 20, 5}},
-      {"pair at units 19 and 20 moves to the next chunk", Units(19) + kPair + Units(19), {19, 20, 1}},
+      {"pair at units 19 and 20 moves to the next chunk",
+       Units(19) + kPair + Units(19),
+       {19, 20, 1}},
       {"pair at units 18 and 19 fits", Units(18) + kPair + Units(5), {20, 5}},
       {"pair ending the text fits", Units(18) + kPair, {20}},
       {"pair just past a full chunk", Units(19) + kPair, {19, 2}},
@@ -40,11 +48,8 @@ TEST(TextChunks, Lengths) {
       {"unpaired high at unit 19", Units(19) + u"\xD83Dx" + Units(3), {20, 4}},
       {"low surrogate at unit 19, high at 20", Units(19) + u"\xDE00\xD83D" + Units(3), {20, 4}},
       {"two highs at units 19 and 20", Units(19) + u"\xD83D\xD83D\xDE00", {20, 2}},
-      {"pairs only", [] { std::u16string t; for (int i = 0; i < 30; ++i) t += kPair; return t; }(),
-       {20, 20, 20}},
-      {"pairs after one unit",
-       [] { std::u16string t = u"a"; for (int i = 0; i < 30; ++i) t += kPair; return t; }(),
-       {19, 20, 20, 2}},
+      {"pairs only", Pairs(30), {20, 20, 20}},
+      {"pairs after one unit", Units(1) + Pairs(30), {19, 20, 20, 2}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Chunks(c.text), c.expected) << c.description;

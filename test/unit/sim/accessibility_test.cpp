@@ -163,10 +163,11 @@ TEST_F(Accessibility, NotificationsArriveOnlyThroughTheScheduledSourceInTheDefau
 
 TEST_F(Accessibility, ReleasingABorrowedElementIsADoubleRelease) {
   CfPtr<AXObserverRef> observer;
-  ASSERT_EQ(AXObserverCreate(
-                7, [](AXObserverRef, AXUIElementRef element, CFStringRef, void*) { CFRelease(element); },
-                observer.out()),
-            kAXErrorSuccess);
+  ASSERT_EQ(
+      AXObserverCreate(
+          7, [](AXObserverRef, AXUIElementRef element, CFStringRef, void*) { CFRelease(element); },
+          observer.out()),
+      kAXErrorSuccess);
   auto app = CfPtr<AXUIElementRef>::Adopt(AXUIElementCreateApplication(7));
   AXObserverAddNotification(observer.get(), app.get(), CFSTR("AXFocusedUIElementChanged"), nullptr);
   CFRunLoopSourceRef source = AXObserverGetRunLoopSource(observer.get());

@@ -21,10 +21,9 @@ namespace workspace = platform::workspace;
 std::vector<std::string> g_activations;
 
 void OnActivation(const workspace::ActivatedApplication* application) {
-  g_activations.push_back(application == nullptr
-                              ? std::string("none")
-                              : std::to_string(application->processIdentifier) + " " +
-                                    application->localizedName);
+  g_activations.push_back(application == nullptr ? std::string("none")
+                                                 : std::to_string(application->processIdentifier) +
+                                                       " " + application->localizedName);
 }
 
 class DesktopServices : public ::testing::Test {

@@ -147,8 +147,7 @@ bool ReadElementValue(Napi::Env env, Napi::Value value, const char* what, sim::E
       return true;
     }
   }
-  FailType(env, std::string(what) +
-                    " must be a string, number, boolean, {range}, {point} or null");
+  FailType(env, std::string(what) + " must be a string, number, boolean, {range}, {point} or null");
   return false;
 }
 

@@ -24,8 +24,7 @@ bool ReadString16(Napi::Env env, Napi::Value value, const char* what, std::u16st
 bool ReadString8(Napi::Env env, Napi::Value value, const char* what, std::string* out);
 
 // The options object at index: absent or undefined gives an empty object handle and true.
-bool ReadOptions(const Napi::CallbackInfo& info, size_t index, const char* what,
-                 Napi::Object* out);
+bool ReadOptions(const Napi::CallbackInfo& info, size_t index, const char* what, Napi::Object* out);
 // A property of an options object; false only when reading it threw. Undefined when missing.
 bool Property(Napi::Env env, Napi::Object options, const char* key, Napi::Value* out);
 

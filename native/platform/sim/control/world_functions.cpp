@@ -62,7 +62,8 @@ Napi::Value Reset(const Napi::CallbackInfo& info) {
 Napi::Value AddApplication(const Napi::CallbackInfo& info) {
   Napi::Env env = info.Env();
   Napi::Value argument = Argument(info, 0);
-  if (!argument.IsObject()) return FailType(env, "addApplication: the application must be an object");
+  if (!argument.IsObject())
+    return FailType(env, "addApplication: the application must be an object");
   Napi::Object options = argument.As<Napi::Object>();
   sim::Application application;
   Napi::Value pid;
@@ -77,9 +78,8 @@ Napi::Value AddApplication(const Napi::CallbackInfo& info) {
     return Napi::Value();
   }
   application.pid = static_cast<pid_t>(number);
-  if (!accepts.IsUndefined() &&
-      !ReadBoolean(env, accepts, "addApplication: acceptsActivation",
-                   &application.acceptsActivation)) {
+  if (!accepts.IsUndefined() && !ReadBoolean(env, accepts, "addApplication: acceptsActivation",
+                                             &application.acceptsActivation)) {
     return Napi::Value();
   }
   if (!sim::AddApplication(application)) {

@@ -48,7 +48,7 @@ struct __AXObserver : sim::Object {
   std::string Describe() const override { return "AXObserver " + std::to_string(pid); }
   pid_t pid;
   AXObserverCallback callback;
-  CFRunLoopSourceRef source;  // owned by the observer
+  CFRunLoopSourceRef source;                     // owned by the observer
   std::vector<sim::Registration> registrations;  // guarded by the world lock
 };
 

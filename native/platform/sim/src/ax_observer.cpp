@@ -30,8 +30,9 @@ namespace {
 // Caller holds the world lock.
 std::vector<Registration>::iterator FindRegistration(__AXObserver& observer, int element,
                                                      std::u16string_view name) {
-  return std::find_if(observer.registrations.begin(), observer.registrations.end(),
-                      [&](const Registration& r) { return r.element == element && r.name == name; });
+  return std::find_if(
+      observer.registrations.begin(), observer.registrations.end(),
+      [&](const Registration& r) { return r.element == element && r.name == name; });
 }
 
 // Caller holds the world lock. Whether the element exists for calls made on it.
@@ -127,8 +128,7 @@ AXError AXObserverCreate(pid_t application, AXObserverCallback callback,
     if (!sim::TheWorld().trusted) return kAXErrorAPIDisabled;
   }
   if (application <= 0) return kAXErrorIllegalArgument;
-  CFRunLoopSourceRef source =
-      sim::NewRunLoopSource("of AXObserver " + std::to_string(application));
+  CFRunLoopSourceRef source = sim::NewRunLoopSource("of AXObserver " + std::to_string(application));
   auto* observer = sim::Adopt(new __AXObserver(application, callback, source));
   {
     auto lock = sim::LockWorld();
@@ -183,7 +183,8 @@ AXError AXObserverRemoveNotification(AXObserverRef observer, AXUIElementRef elem
 }
 
 CFRunLoopSourceRef AXObserverGetRunLoopSource(AXObserverRef observer) {
-  auto* object = sim::As<__AXObserver>(observer, sim::kTypeAXObserver, "AXObserverGetRunLoopSource");
+  auto* object =
+      sim::As<__AXObserver>(observer, sim::kTypeAXObserver, "AXObserverGetRunLoopSource");
   if (sim::Tracing()) {
     sim::TraceCall("AXObserverGetRunLoopSource " +
                    (object != nullptr ? std::to_string(object->pid) : std::string("?")));

@@ -16,7 +16,8 @@ struct __CGEvent : sim::Object {
   void DropContents() override { units = std::u16string(); }
   std::string Describe() const override { return "CGEvent " + Label(); }
   std::string Label() const {
-    return "#" + std::to_string(serial) + " " + std::to_string(keyCode) + (keyDown ? " down" : " up");
+    return "#" + std::to_string(serial) + " " + std::to_string(keyCode) +
+           (keyDown ? " down" : " up");
   }
   std::size_t serial;
   CGKeyCode keyCode;

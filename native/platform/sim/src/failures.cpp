@@ -12,9 +12,15 @@ namespace sim {
 namespace {
 
 constexpr std::string_view kOperations[] = {
-    "AXObserverCreate",           "AXUIElementCreateApplication", "AXUIElementCopyAttributeValue",
-    "AXObserverGetRunLoopSource", "AXObserverAddNotification",    "CGEventCreateKeyboardEvent",
-    "addObserverForName",         "napi_create_threadsafe_function", "napi_set_named_property",
+    "AXObserverCreate",
+    "AXUIElementCreateApplication",
+    "AXUIElementCopyAttributeValue",
+    "AXObserverGetRunLoopSource",
+    "AXObserverAddNotification",
+    "CGEventCreateKeyboardEvent",
+    "addObserverForName",
+    "napi_create_threadsafe_function",
+    "napi_set_named_property",
 };
 
 struct Pending {

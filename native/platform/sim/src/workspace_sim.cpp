@@ -71,8 +71,8 @@ void QueueActivation(pid_t pid) {
         }
       }
     }
-    for (auto handler : handlers) handler(application.processIdentifier != 0 ? &application
-                                                                            : nullptr);
+    const ActivatedApplication* named = application.processIdentifier != 0 ? &application : nullptr;
+    for (auto handler : handlers) handler(named);
   });
 }
 
@@ -127,8 +127,7 @@ void RemoveActivationObserver(ActivationObserver* observer) {
   {
     auto lock = sim::LockWorld();
     auto& registered = sim::TheWorld().activationObservers;
-    registered.erase(std::remove(registered.begin(), registered.end(), observer),
-                     registered.end());
+    registered.erase(std::remove(registered.begin(), registered.end(), observer), registered.end());
   }
   sim::Release(observer);
 }

@@ -47,7 +47,7 @@ struct World {
   // Bumped by a reset; work queued before it no longer runs.
   unsigned long generation = 0;
   std::vector<ActivationRequest> activationRequests;
-  std::vector<__AXObserver*> observers;  // every live observer
+  std::vector<__AXObserver*> observers;                                       // every live observer
   std::vector<platform::workspace::ActivationObserver*> activationObservers;  // registered
 };
 

@@ -39,7 +39,7 @@ struct ElementValue {
 // identifier with an unpaired surrogate has no UTF-8 form (its UTF8String is null).
 struct Application {
   pid_t pid = 0;
-  std::optional<std::u16string> localizedName;  // nullopt: nil
+  std::optional<std::u16string> localizedName;     // nullopt: nil
   std::optional<std::u16string> bundleIdentifier;  // nullopt: nil
   bool acceptsActivation = true;
 };

@@ -9,8 +9,8 @@
 namespace sim {
 
 struct Injection {
-  int skip = 0;   // calls that pass before the first failure
-  int count = 1;  // failing calls
+  int skip = 0;                   // calls that pass before the first failure
+  int count = 1;                  // failing calls
   std::optional<int32_t> result;  // the AXError to return, where the operation returns one
   bool withValue = false;         // attribute copy: a value comes back with the failure anyway
   std::optional<std::string> attribute;  // attribute copy: only calls for this attribute count

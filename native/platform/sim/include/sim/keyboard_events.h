@@ -12,8 +12,8 @@ namespace sim {
 struct PostedKeyboardEvent {
   CGKeyCode keyCode;
   bool keyDown;
-  CGEventFlags flags;     // at the time of the post
-  std::u16string units;   // from CGEventKeyboardSetUnicodeString; empty when none was set
+  CGEventFlags flags;    // at the time of the post
+  std::u16string units;  // from CGEventKeyboardSetUnicodeString; empty when none was set
   CGEventTapLocation tap;
 };
 
