@@ -163,7 +163,7 @@ void SendReport() {
   for (__IOHIDElement* element : HeldElements()) {
     LookupTyped(element, kTypeHIDElement, "hid channel report");
   }
-  std::string report = "delivered " + std::to_string(HidValuesDelivered()) + "\n";
+  std::string report = "delivered " + std::to_string(DeliveredCount()) + "\n";
   for (const std::string& fault : Faults()) report += "fault " + fault + "\n";
   for (const std::string& live : LiveObjectDescriptions()) report += "live " + live + "\n";
   report += "end\n";

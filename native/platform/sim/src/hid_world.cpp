@@ -299,10 +299,7 @@ IOReturn Open(const std::shared_ptr<HidManagerState>& state) {
   return world.openResult;
 }
 
-// The control API.
-
-void ResetHid() {
-  EnterInProcessControl();
+void ResetWorld() {
   World& world = TheWorld();
   std::vector<__IOHIDDevice*> devices;
   {
@@ -315,26 +312,6 @@ void ResetHid() {
   for (__IOHIDDevice* device : devices) Release(device);
 }
 
-bool AddHidDevice(const std::string& name, std::vector<HidUsage> usages) {
-  EnterInProcessControl();
-  return AddDevice(name, std::move(usages));
-}
-
-void SetHidOpenResult(int32_t result) {
-  EnterInProcessControl();
-  SetOpenResult(result);
-}
-
-void SetHidManagerCreateFails(bool fails) {
-  EnterInProcessControl();
-  SetCreateFails(fails);
-}
-
-bool PostHidValue(const std::string& device, HidUsage usage, long integer, int32_t result) {
-  EnterInProcessControl();
-  return PostValues({{device, usage, integer, result}}).empty();
-}
-
-std::size_t HidValuesDelivered() { return TheWorld().delivered; }
+std::size_t DeliveredCount() { return TheWorld().delivered; }
 
 }  // namespace sim

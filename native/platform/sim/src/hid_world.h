@@ -54,6 +54,11 @@ struct PostedValue {
 // positions of the values whose device is unknown.
 std::vector<std::size_t> PostValues(const std::vector<PostedValue>& values);
 
+// Forgets every device and setting; managers alive stay, taking nothing.
+void ResetWorld();
+// Values that have reached a callback since the process started.
+std::size_t DeliveredCount();
+
 // Queues work behind every value queued so far, on the source of the first open and scheduled
 // manager. False when there is none.
 bool QueueBehindValues(std::function<void()> work);
