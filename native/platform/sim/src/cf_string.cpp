@@ -52,29 +52,38 @@ bool DecodeUtf8(const std::string& bytes, std::u16string* units) {
   return true;
 }
 
-void AppendUtf8(char32_t code, std::string* out) {
+// Writes one code point; the caller has made room for four bytes.
+char* PutUtf8(char32_t code, char* out) {
   if (code < 0x80) {
-    out->push_back(static_cast<char>(code));
+    *out++ = static_cast<char>(code);
   } else if (code < 0x800) {
-    out->push_back(static_cast<char>(0xC0 | (code >> 6)));
-    out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    *out++ = static_cast<char>(0xC0 | (code >> 6));
+    *out++ = static_cast<char>(0x80 | (code & 0x3F));
   } else if (code < 0x10000) {
-    out->push_back(static_cast<char>(0xE0 | (code >> 12)));
-    out->push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    *out++ = static_cast<char>(0xE0 | (code >> 12));
+    *out++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (code & 0x3F));
   } else {
-    out->push_back(static_cast<char>(0xF0 | (code >> 18)));
-    out->push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    *out++ = static_cast<char>(0xF0 | (code >> 18));
+    *out++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    *out++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (code & 0x3F));
   }
+  return out;
 }
 
-// UTF-16 to UTF-8; an unpaired surrogate fails when strict, else becomes U+FFFD.
-bool EncodeUtf8(std::u16string_view units, bool strict, std::string* out) {
-  out->clear();
+// UTF-16 to UTF-8 into a buffer of `capacity` bytes; an unpaired surrogate fails when strict,
+// else becomes U+FFFD. Fails, too, when the text does not fit.
+bool EncodeUtf8(std::u16string_view units, bool strict, char* buffer, std::size_t capacity,
+                std::size_t* length) {
+  char* put = buffer;
+  char* const end = buffer + capacity;
   for (std::size_t i = 0; i < units.size(); ++i) {
     char32_t code = units[i];
+    if (code < 0x80 && put < end) {
+      *put++ = static_cast<char>(code);
+      continue;
+    }
     if (code >= 0xD800 && code < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
         units[i + 1] < 0xE000) {
       code = 0x10000 + ((code - 0xD800) << 10) + (units[i + 1] - 0xDC00);
@@ -83,8 +92,24 @@ bool EncodeUtf8(std::u16string_view units, bool strict, std::string* out) {
       if (strict) return false;
       code = 0xFFFD;
     }
-    AppendUtf8(code, out);
+    char bytes[4];
+    std::size_t size = static_cast<std::size_t>(PutUtf8(code, bytes) - bytes);
+    if (static_cast<std::size_t>(end - put) < size) return false;
+    for (std::size_t k = 0; k < size; ++k) *put++ = bytes[k];
   }
+  *length = static_cast<std::size_t>(put - buffer);
+  return true;
+}
+
+// The same into a string, sized once for the worst case: at most 3 bytes per unit.
+bool EncodeUtf8(std::u16string_view units, bool strict, std::string* out) {
+  out->resize(units.size() * 3);
+  std::size_t length = 0;
+  if (!EncodeUtf8(units, strict, &(*out)[0], out->size(), &length)) {
+    out->clear();
+    return false;
+  }
+  out->resize(length);
   return true;
 }
 
@@ -188,11 +213,13 @@ Boolean CFStringGetCString(CFStringRef theString, char* buffer, CFIndex bufferSi
   std::u16string_view units;
   if (!sim::StringText(theString, "CFStringGetCString", &units)) return false;
   if (buffer == nullptr || encoding != kCFStringEncodingUTF8) return false;
-  std::string bytes;
-  if (!sim::EncodeUtf8(units, true, &bytes)) return false;
-  if (static_cast<CFIndex>(bytes.size()) + 1 > bufferSize) return false;
-  bytes.copy(buffer, bytes.size());
-  buffer[bytes.size()] = '\0';
+  if (bufferSize <= 0) return false;
+  // Straight into the caller's buffer, leaving room for the terminator.
+  std::size_t length = 0;
+  if (!sim::EncodeUtf8(units, true, buffer, static_cast<std::size_t>(bufferSize) - 1, &length)) {
+    return false;
+  }
+  buffer[length] = '\0';
   return true;
 }
 
