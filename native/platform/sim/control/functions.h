@@ -25,7 +25,7 @@ Napi::Value Pump(const Napi::CallbackInfo& info);
 // Failure injection (inject_function.cpp).
 Napi::Value Inject(const Napi::CallbackInfo& info);
 
-// What the code under test did (inspection_functions.cpp).
+// What the code under test did (observation_functions.cpp).
 Napi::Value ActivationRequests(const Napi::CallbackInfo& info);
 Napi::Value KeyboardEvents(const Napi::CallbackInfo& info);
 Napi::Value CreatedEventCount(const Napi::CallbackInfo& info);
