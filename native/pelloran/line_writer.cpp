@@ -5,20 +5,9 @@
 
 #include <cerrno>
 
+#include "descriptor_wait.h"
+
 namespace pelloran {
-namespace {
-
-bool waitWritable(int fd) {
-  pollfd entry = {fd, POLLOUT, 0};
-  for (;;) {
-    int ready = poll(&entry, 1, -1);
-    if (ready > 0) return true;
-    if (ready < 0 && errno == EINTR) continue;
-    return false;
-  }
-}
-
-}  // namespace
 
 WriteResult writeLine(int fd, std::string_view line) {
   std::size_t written = 0;
@@ -32,7 +21,7 @@ WriteResult writeLine(int fd, std::string_view line) {
     }
     if (put < 0 && errno == EINTR) continue;
     if (put < 0 && errno == EPIPE) return WriteResult::kReaderGone;
-    if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitWritable(fd)) continue;
+    if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitUntilReady(fd, POLLOUT)) continue;
     return WriteResult::kFailed;
   }
   return WriteResult::kWritten;

@@ -6,18 +6,10 @@
 
 #include <cerrno>
 
+#include "descriptor_wait.h"
+
 namespace pelloran {
 namespace {
-
-bool waitReadable(int fd) {
-  pollfd entry = {fd, POLLIN, 0};
-  for (;;) {
-    int ready = poll(&entry, 1, -1);
-    if (ready > 0) return true;
-    if (ready < 0 && errno == EINTR) continue;
-    return false;
-  }
-}
 
 void* runWatchdog(void*) { stdinWatchdog(); }
 
@@ -30,7 +22,7 @@ void readUntilEndOfInput(int fd) {
     if (got > 0) continue;
     if (got == 0) return;
     if (errno == EINTR) continue;
-    if ((errno == EAGAIN || errno == EWOULDBLOCK) && waitReadable(fd)) continue;
+    if ((errno == EAGAIN || errno == EWOULDBLOCK) && waitUntilReady(fd, POLLIN)) continue;
     return;
   }
 }
