@@ -51,6 +51,19 @@ describe('event sequences', () => {
     assert.deepEqual(r.take(), [['app', 'Alpha']]);
   });
 
+  test('activateApp while started: the activation the platform then reports gives "app" and "value"', async () => {
+    twoApplications(desktop);
+    const r = recorder();
+    ostwick.start(r.callback);
+    await settle();
+    r.take();
+    assert.equal(ostwick.activateApp('com.example.beta'), true);
+    await settle();
+    assert.deepEqual(r.take(), [], 'nothing until the platform reports the activation');
+    await pumpAndSettle(desktop);
+    assert.deepEqual(r.take(), [['app', 'Beta'], ['value', 'beta text']]);
+  });
+
   test('focus moving within the application: "focus", then the new element\'s "value"', async () => {
     twoApplications(desktop);
     const second = desktop.addElement(7, { value: 'second field' });
