@@ -277,14 +277,21 @@ void CFRunLoopAddSource(CFRunLoopRef rl, CFRunLoopSourceRef source, CFStringRef 
   std::u16string name = sim::ModeName(mode, "CFRunLoopAddSource");
   if (sim::Tracing()) sim::TraceCall("CFRunLoopAddSource " + sim::ToUtf8(name));
   if (loop == nullptr || object == nullptr || name.empty()) return;
+  // A run loop holds the sources it serves. The reference is taken before the run loop lock and
+  // given back after it: releasing a source takes the two locks the other way round.
+  sim::Retain(object);
   sim::Loops& loops = sim::State();
+  bool added = true;
   {
     std::lock_guard<std::mutex> lock(loops.mutex);
     for (const sim::Schedule& s : loops.schedules) {
-      if (s.loop == loop && s.source == object && s.mode == name) return;
+      if (s.loop == loop && s.source == object && s.mode == name) added = false;
     }
-    sim::Retain(object);  // a run loop holds the sources it serves
-    loops.schedules.push_back({loop, object, name});
+    if (added) loops.schedules.push_back({loop, object, name});
+  }
+  if (!added) {
+    sim::Release(object);
+    return;
   }
   loops.changed.notify_all();
 }
