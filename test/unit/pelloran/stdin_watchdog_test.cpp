@@ -36,11 +36,12 @@ TEST(StdinWatchdog, EndsAtOnceAtEndOfInputOrOnAReadError) {
     const char* description;
     int fd;
   };
-  int closedFd = dup(STDERR_FILENO);
-  close(closedFd);
   int directory = open("/", O_RDONLY | O_DIRECTORY);
   int devNull = open("/dev/null", O_RDONLY);
   int writeOnly = open("/dev/null", O_WRONLY);
+  // Last, so that none of the opens above takes its number again.
+  int closedFd = dup(STDERR_FILENO);
+  close(closedFd);
   const Case cases[] = {
       {"an empty input", devNull},
       {"a closed descriptor (EBADF)", closedFd},
