@@ -115,3 +115,15 @@ const void* CFDictionaryGetValue(CFDictionaryRef theDict, const void* key) {
 }
 
 }  // extern "C"
+
+extern "C" void CFDictionaryGetKeysAndValues(CFDictionaryRef theDict, const void** keys,
+                                            const void** values) {
+  auto* dictionary =
+      sim::As<__CFDictionary>(theDict, sim::kTypeDictionary, "CFDictionaryGetKeysAndValues");
+  if (dictionary == nullptr) return;
+  // In the order the entries were made, which the framework does not promise but tests read.
+  for (std::size_t i = 0; i < dictionary->entries.size(); ++i) {
+    if (keys != nullptr) keys[i] = dictionary->entries[i].first;
+    if (values != nullptr) values[i] = dictionary->entries[i].second;
+  }
+}

@@ -19,8 +19,10 @@ std::string __CFNumber::Describe() const {
 
 namespace sim {
 
-CFNumberRef NewInteger(long long value) { return Adopt(new __CFNumber(false, value, 0)); }
-CFNumberRef NewReal(double value) { return Adopt(new __CFNumber(true, 0, value)); }
+CFNumberRef NewInteger(long long value) {
+  return Adopt(new __CFNumber(kCFNumberSInt64Type, value, 0));
+}
+CFNumberRef NewReal(double value) { return Adopt(new __CFNumber(kCFNumberFloat64Type, 0, value)); }
 
 }  // namespace sim
 
@@ -36,7 +38,7 @@ CFNumberRef CFNumberCreate(CFAllocatorRef, CFNumberType theType, const void* val
     case kCFNumberIntType: {
       int32_t value;
       std::memcpy(&value, valuePtr, sizeof value);
-      return sim::NewInteger(value);
+      return sim::Adopt(new __CFNumber(kCFNumberSInt32Type, value, 0));
     }
     case kCFNumberSInt64Type:
     case kCFNumberLongType:
@@ -54,6 +56,11 @@ CFNumberRef CFNumberCreate(CFAllocatorRef, CFNumberType theType, const void* val
     default:
       return nullptr;
   }
+}
+
+CFNumberType CFNumberGetType(CFNumberRef number) {
+  auto* object = sim::As<__CFNumber>(number, sim::kTypeNumber, "CFNumberGetType");
+  return object != nullptr ? object->type : 0;
 }
 
 Boolean CFNumberGetValue(CFNumberRef number, CFNumberType theType, void* valuePtr) {

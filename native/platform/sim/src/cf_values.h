@@ -29,10 +29,14 @@ struct __CFString : sim::Object {
 };
 
 struct __CFNumber : sim::Object {
-  __CFNumber(bool isFloat, long long integer, double real)
-      : Object(sim::kTypeNumber), isFloat(isFloat), integer(integer), real(real) {}
+  // The type is the storage type the framework reports: 32-bit integers stay 32-bit, every
+  // native-width integer is 64-bit, and reals are 64-bit floats.
+  __CFNumber(CFNumberType type, long long integer, double real)
+      : Object(sim::kTypeNumber), type(type), isFloat(type == kCFNumberFloat64Type),
+        integer(integer), real(real) {}
   bool Equals(const Object& other) const override;
   std::string Describe() const override;
+  CFNumberType type;
   bool isFloat;
   long long integer;
   double real;

@@ -65,6 +65,7 @@ typedef CFIndex CFNumberType;
 enum {
   kCFNumberSInt32Type = 3,
   kCFNumberSInt64Type = 4,
+  kCFNumberFloat64Type = 6,
   kCFNumberIntType = 9,
   kCFNumberLongType = 10,
   kCFNumberDoubleType = 13,
@@ -74,6 +75,7 @@ enum {
 CFTypeID CFNumberGetTypeID(void);
 CFNumberRef CFNumberCreate(CFAllocatorRef allocator, CFNumberType theType, const void* valuePtr);
 Boolean CFNumberGetValue(CFNumberRef number, CFNumberType theType, void* valuePtr);
+CFNumberType CFNumberGetType(CFNumberRef number);
 CFTypeID CFBooleanGetTypeID(void);
 extern const CFBooleanRef kCFBooleanTrue;
 extern const CFBooleanRef kCFBooleanFalse;
@@ -109,6 +111,7 @@ CFMutableDictionaryRef CFDictionaryCreateMutable(CFAllocatorRef allocator, CFInd
 void CFDictionarySetValue(CFMutableDictionaryRef theDict, const void* key, const void* value);
 CFIndex CFDictionaryGetCount(CFDictionaryRef theDict);
 const void* CFDictionaryGetValue(CFDictionaryRef theDict, const void* key);
+void CFDictionaryGetKeysAndValues(CFDictionaryRef theDict, const void** keys, const void** values);
 
 // Run loops.
 typedef SInt32 CFRunLoopRunResult;
