@@ -14,6 +14,23 @@ const { Watcher, fn, header, line } = require('./support/pelloran_watcher');
 
 const keyboard = { name: 'kb', usages: [[1, 6]] };
 
+test('sets the HID manager up in order, then runs the main run loop', { timeout: 10000 }, async () => {
+  const watcher = new Watcher({ channel: header({ devices: [keyboard] }) });
+  await watcher.output(line.ready);
+  const { calls } = await watcher.report();
+  watcher.closeStdin();
+  await watcher.exited;
+  assert.deepEqual(calls.filter((call) => /^(IOHIDManager|CFRunLoop(Run|AddSource))/.test(call)), [
+    'IOHIDManagerCreate 0',
+    'IOHIDManagerSetDeviceMatchingMultiple',
+    'IOHIDManagerRegisterInputValueCallback null',
+    'IOHIDManagerScheduleWithRunLoop current',
+    'CFRunLoopAddSource kCFRunLoopCommonModes',
+    'IOHIDManagerOpen 0',
+    'CFRunLoopRun main',
+  ]);
+});
+
 describe('standard input', () => {
   const emptyFile = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'pelloran-')), 'empty');
   fs.writeFileSync(emptyFile, '');

@@ -34,11 +34,12 @@ const valueLine = ([device, page, code, integer, result]) =>
 const fn = (device, integer, result) => [device, 0xff, 3, integer, result];
 
 function parseReport(text) {
-  const report = { delivered: -1, faults: [], live: [] };
+  const report = { delivered: -1, faults: [], live: [], calls: [] };
   for (const entry of text.split('\n')) {
     if (entry.startsWith('delivered ')) report.delivered = Number(entry.slice(10));
     else if (entry.startsWith('fault ')) report.faults.push(entry.slice(6));
     else if (entry.startsWith('live ')) report.live.push(entry.slice(5));
+    else if (entry.startsWith('call ')) report.calls.push(entry.slice(5));
   }
   return report;
 }

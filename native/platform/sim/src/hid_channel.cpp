@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "hid_world.h"
+#include "sim/calls.h"
 #include "sim/objects.h"
 
 namespace sim {
@@ -166,6 +167,7 @@ void SendReport() {
   std::string report = "delivered " + std::to_string(DeliveredCount()) + "\n";
   for (const std::string& fault : Faults()) report += "fault " + fault + "\n";
   for (const std::string& live : LiveObjectDescriptions()) report += "live " + live + "\n";
+  for (const std::string& call : Calls()) report += "call " + call + "\n";
   report += "end\n";
   Channel& channel = TheChannel();
   std::lock_guard<std::mutex> lock(channel.writing);

@@ -20,6 +20,7 @@
 //   delivered N        values that have reached a callback so far
 //   fault TEXT         each fault of the ownership accounting, and each line that did not parse
 //   live DESCRIPTION   each object still alive
+//   call CALL          each platform call traced so far, in order
 //   end
 //
 // Without a channel the world has no devices, and creating and opening succeed.

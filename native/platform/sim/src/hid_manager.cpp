@@ -1,6 +1,9 @@
 // IOHIDManager of the simulated desktop. The manager's values reach its callback through a run
 // loop source of its own, which scheduling adds to a run loop; opening takes the devices that
 // match and starts the descriptor channel's stream of values, if the process has one.
+#include <string>
+
+#include "call_trace.h"
 #include "hid_channel.h"
 #include "hid_world.h"
 #include "run_loop.h"
@@ -21,9 +24,10 @@ extern "C" {
 
 CFTypeID IOHIDManagerGetTypeID(void) { return sim::kTypeHIDManager; }
 
-IOHIDManagerRef IOHIDManagerCreate(CFAllocatorRef, IOOptionBits) {
+IOHIDManagerRef IOHIDManagerCreate(CFAllocatorRef, IOOptionBits options) {
   // The channel's settings decide what this and IOHIDManagerOpen give.
   sim::ReadHidChannelHeader();
+  if (sim::Tracing()) sim::TraceCall("IOHIDManagerCreate " + std::to_string(options));
   if (sim::CreateFails()) return nullptr;
   CFRunLoopSourceRef source = sim::NewRunLoopSource("IOHIDManager values");
   return sim::Adopt(new __IOHIDManager(sim::NewManagerState(source)));
@@ -31,6 +35,7 @@ IOHIDManagerRef IOHIDManagerCreate(CFAllocatorRef, IOOptionBits) {
 
 void IOHIDManagerSetDeviceMatchingMultiple(IOHIDManagerRef manager, CFArrayRef multiple) {
   __IOHIDManager* object = Manager(manager, "IOHIDManagerSetDeviceMatchingMultiple");
+  if (sim::Tracing()) sim::TraceCall("IOHIDManagerSetDeviceMatchingMultiple");
   if (object == nullptr) return;
   if (multiple != nullptr) {
     // The manager keeps the criteria, as the framework's does.
@@ -46,12 +51,20 @@ void IOHIDManagerSetDeviceMatchingMultiple(IOHIDManagerRef manager, CFArrayRef m
 void IOHIDManagerRegisterInputValueCallback(IOHIDManagerRef manager, IOHIDValueCallback callback,
                                             void* context) {
   __IOHIDManager* object = Manager(manager, "IOHIDManagerRegisterInputValueCallback");
+  if (sim::Tracing()) {
+    sim::TraceCall(std::string("IOHIDManagerRegisterInputValueCallback ") +
+                   (context == nullptr ? "null" : "context"));
+  }
   if (object != nullptr) sim::SetCallback(object->state, callback, context);
 }
 
 void IOHIDManagerScheduleWithRunLoop(IOHIDManagerRef manager, CFRunLoopRef runLoop,
                                      CFStringRef runLoopMode) {
   __IOHIDManager* object = Manager(manager, "IOHIDManagerScheduleWithRunLoop");
+  if (sim::Tracing()) {
+    sim::TraceCall(std::string("IOHIDManagerScheduleWithRunLoop ") +
+                   (runLoop == CFRunLoopGetCurrent() ? "current" : "other"));
+  }
   if (object == nullptr || runLoop == nullptr || runLoopMode == nullptr) return;
   CFRunLoopAddSource(runLoop, object->state->source, runLoopMode);
   if (!CFRunLoopContainsSource(runLoop, object->state->source, runLoopMode)) return;
@@ -59,8 +72,9 @@ void IOHIDManagerScheduleWithRunLoop(IOHIDManagerRef manager, CFRunLoopRef runLo
   sim::AddSchedule(object->state, runLoop, runLoopMode);
 }
 
-IOReturn IOHIDManagerOpen(IOHIDManagerRef manager, IOOptionBits) {
+IOReturn IOHIDManagerOpen(IOHIDManagerRef manager, IOOptionBits options) {
   __IOHIDManager* object = Manager(manager, "IOHIDManagerOpen");
+  if (sim::Tracing()) sim::TraceCall("IOHIDManagerOpen " + std::to_string(options));
   if (object == nullptr) return kIOReturnError;
   IOReturn result = sim::Open(object->state);
   if (result == kIOReturnSuccess) sim::StartHidChannelStream();

@@ -242,6 +242,7 @@ CFRunLoopRef CFRunLoopGetCurrent(void) {
 
 void CFRunLoopRun(void) {
   auto* loop = static_cast<__CFRunLoop*>(CFRunLoopGetCurrent());
+  if (sim::Tracing()) sim::TraceCall(loop->isMain ? "CFRunLoopRun main" : "CFRunLoopRun");
   std::size_t handled = 0;
   CFRunLoopRunResult result;
   do {
