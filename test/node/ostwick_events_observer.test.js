@@ -67,21 +67,31 @@ test('the watched application activated again keeps its one observer', async () 
   assert.equal(desktop.observers().length, 1);
 });
 
-test('an observer that could not be created is built by the next activation', async () => {
-  twoApplications(desktop);
-  desktop.inject('AXObserverCreate');
-  const r = recorder();
-  assert.equal(ostwick.start(r.callback), true);
-  await settle();
-  assert.deepEqual(r.take(), []);
-  assert.deepEqual(desktop.observers(), []);
-  assert.equal(desktop.activationObserverCount(), 1, 'still started');
+// However creation fails, nothing is kept (an observer that came back anyway is released), no
+// event follows, and the next activation builds the observer.
+const creationFailures = [
+  { name: 'a failure', options: {} },
+  { name: 'a failure that hands an observer back anyway', options: { withValue: true } },
+  { name: 'a success without an observer', options: { result: 0 } },
+];
+for (const c of creationFailures) {
+  test(`after ${c.name} from observer creation, the next activation builds the observer`, async () => {
+    twoApplications(desktop);
+    desktop.inject('AXObserverCreate', c.options);
+    const r = recorder();
+    assert.equal(ostwick.start(r.callback), true);
+    await settle();
+    assert.deepEqual(r.take(), []);
+    assert.deepEqual(desktop.observers(), []);
+    assert.deepEqual(desktop.liveObjects().filter((o) => o.startsWith('AXObserver')), []);
+    assert.equal(desktop.activationObserverCount(), 1, 'still started');
 
-  desktop.activate(7);
-  await pumpAndSettle(desktop);
-  assert.deepEqual(r.take(), [['app', 'Alpha'], ['value', 'alpha text']]);
-  assert.deepEqual(desktop.observers().map((o) => o.pid), [7]);
-});
+    desktop.activate(7);
+    await pumpAndSettle(desktop);
+    assert.deepEqual(r.take(), [['app', 'Alpha'], ['value', 'alpha text']]);
+    assert.deepEqual(desktop.observers().map((o) => o.pid), [7]);
+  });
+}
 
 test('a registration that fails goes unnoticed: the application counts as watched', async () => {
   const { alpha } = twoApplications(desktop);

@@ -66,7 +66,9 @@ export interface Control {
 
   // Failure injection. The next `count` (default 1) calls of `operation`, after letting `skip`
   // (default 0) calls pass, fail:
-  //   "AXObserverCreate"               -> result (default kAXErrorFailure), no observer
+  //   "AXObserverCreate"               -> result (default kAXErrorFailure), no observer;
+  //                                       withValue: an observer comes back with the failure;
+  //                                       result 0: success, but no observer
   //   "AXUIElementCreateApplication"   -> null
   //   "AXUIElementCopyAttributeValue"  -> result (default kAXErrorCannotComplete); withValue: a
   //                                       value is returned with the failure anyway; attribute:

@@ -122,8 +122,11 @@ AXError AXObserverCreate(pid_t application, AXObserverCallback callback,
   if (sim::Tracing()) sim::TraceCall("AXObserverCreate " + std::to_string(application));
   if (callback == nullptr || outObserver == nullptr) return kAXErrorIllegalArgument;
   sim::Failure failure;
-  if (sim::TakeFailure("AXObserverCreate", kAXErrorFailure, &failure)) return failure.result;
-  {
+  const bool failing = sim::TakeFailure("AXObserverCreate", kAXErrorFailure, &failure);
+  // An injected failure hands back no observer, unless it is to come with one anyway; an
+  // injected result of 0 is a success without an observer.
+  if (failing && !failure.withValue) return failure.result;
+  if (!failing) {
     auto lock = sim::LockWorld();
     if (!sim::TheWorld().trusted) return kAXErrorAPIDisabled;
   }
@@ -135,7 +138,7 @@ AXError AXObserverCreate(pid_t application, AXObserverCallback callback,
     sim::TheWorld().observers.push_back(observer);
   }
   *outObserver = observer;
-  return kAXErrorSuccess;
+  return failing ? failure.result : kAXErrorSuccess;
 }
 
 AXError AXObserverAddNotification(AXObserverRef observer, AXUIElementRef element,
