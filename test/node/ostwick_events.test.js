@@ -147,6 +147,19 @@ describe('event sequences', () => {
     assert.deepEqual(r.take(), [['value', 'a'], ['value', 'abc'], ['value', 'abc']]);
   });
 
+  test('a value notification is answered with the text of the element it names', async () => {
+    const { alpha } = twoApplications(desktop);
+    const inner = desktop.addElement(7, { value: 'inner text' });
+    const r = recorder();
+    ostwick.start(r.callback);
+    await settle();
+    r.take();
+    // Registered on the focused element, reported with another one, as for a change inside it.
+    desktop.notify(7, inner, 'AXValueChanged', { registeredOn: alpha });
+    await pumpAndSettle(desktop);
+    assert.deepEqual(r.take(), [['value', 'inner text']]);
+  });
+
   test('nothing is reported for activations naming no application, or before start and after stop', async () => {
     twoApplications(desktop);
     const r = recorder();

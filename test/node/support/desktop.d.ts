@@ -57,7 +57,9 @@ export interface Control {
   // The element goes away: every later call on it fails with kAXErrorInvalidUIElement.
   removeElement(element: number): void;
   // Posts any notification name for an element of pid (element 0: the application element).
-  notify(pid: number, element: number, name: string): void;
+  // Observers get it where the name is registered on `registeredOn` (default: the element
+  // itself), and their callback is given `element`, as for a change inside a watched element.
+  notify(pid: number, element: number, name: string, options?: { registeredOn?: number }): void;
 
   // Runs the main run loop on this (the main) thread until nothing is ready in mode (default
   // "kCFRunLoopDefaultMode"); returns how many pieces of work ran. Observer callbacks and the

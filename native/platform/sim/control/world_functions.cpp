@@ -185,12 +185,23 @@ Napi::Value Notify(const Napi::CallbackInfo& info) {
   pid_t pid;
   int element;
   std::string name;
+  Napi::Object options;
+  Napi::Value registeredOn;
   if (!ReadPid(info, 0, "notify: pid", &pid) ||
       !ReadElementId(info, 1, "notify: element", &element) ||
-      !ReadString8(info.Env(), Argument(info, 2), "notify: name", &name)) {
+      !ReadString8(info.Env(), Argument(info, 2), "notify: name", &name) ||
+      !ReadOptions(info, 3, "notify: options", &options) ||
+      !Property(info.Env(), options, "registeredOn", &registeredOn)) {
     return Napi::Value();
   }
-  return Done(info, sim::PostNotification(pid, element, name), "notify");
+  int64_t registration = -1;  // the element itself
+  if (!registeredOn.IsUndefined() &&
+      !ReadInteger(info.Env(), registeredOn, "notify: registeredOn", &registration)) {
+    return Napi::Value();
+  }
+  return Done(info,
+              sim::PostNotification(pid, element, name, static_cast<int>(registration)),
+              "notify");
 }
 
 Napi::Value Pump(const Napi::CallbackInfo& info) {

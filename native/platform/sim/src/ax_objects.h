@@ -63,5 +63,8 @@ CFTypeRef NewValueObject(const ElementValue& value);
 // Queues one delivery of the notification on the source of every observer of pid that has the
 // element and name registered. Caller must not hold the world lock.
 void QueueNotification(pid_t pid, int element, const std::u16string& name);
+// The same for a notification that observers registered on `registeredOn` receive, naming
+// `element` (a change inside a watched element is reported with the element that changed).
+void QueueNotification(pid_t pid, int element, int registeredOn, const std::u16string& name);
 
 }  // namespace sim

@@ -57,8 +57,8 @@ void TraceRegistration(const char* operation, const __AXUIElement* element,
 }
 
 // Runs on the thread of the run loop that serves the observer's source.
-void Deliver(__AXObserver* observer, pid_t pid, int element, const std::u16string& name,
-             unsigned long generation) {
+void Deliver(__AXObserver* observer, pid_t pid, int element, int registeredOn,
+             const std::u16string& name, unsigned long generation) {
   AXObserverCallback callback;
   void* refcon;
   {
@@ -69,7 +69,7 @@ void Deliver(__AXObserver* observer, pid_t pid, int element, const std::u16strin
         world.observers.end()) {
       return;
     }
-    auto registration = FindRegistration(*observer, element, name);
+    auto registration = FindRegistration(*observer, registeredOn, name);
     if (registration == observer->registrations.end()) return;
     callback = observer->callback;
     refcon = registration->refcon;
@@ -86,6 +86,10 @@ void Deliver(__AXObserver* observer, pid_t pid, int element, const std::u16strin
 }  // namespace
 
 void QueueNotification(pid_t pid, int element, const std::u16string& name) {
+  QueueNotification(pid, element, element, name);
+}
+
+void QueueNotification(pid_t pid, int element, int registeredOn, const std::u16string& name) {
   struct Target {
     __AXObserver* observer;
     CFRunLoopSourceRef source;
@@ -98,15 +102,15 @@ void QueueNotification(pid_t pid, int element, const std::u16string& name) {
     generation = world.generation;
     for (__AXObserver* observer : world.observers) {
       if (observer->pid == pid && observer->source != nullptr &&
-          FindRegistration(*observer, element, name) != observer->registrations.end()) {
+          FindRegistration(*observer, registeredOn, name) != observer->registrations.end()) {
         targets.push_back({observer, observer->source});
       }
     }
   }
   for (const Target& target : targets) {
     __AXObserver* observer = target.observer;
-    PerformOnSource(target.source, [observer, pid, element, name, generation] {
-      Deliver(observer, pid, element, name, generation);
+    PerformOnSource(target.source, [observer, pid, element, registeredOn, name, generation] {
+      Deliver(observer, pid, element, registeredOn, name, generation);
     });
   }
 }

@@ -146,17 +146,19 @@ bool RemoveElement(int element) {
   return true;
 }
 
-bool PostNotification(pid_t pid, int element, const std::string& name) {
+bool PostNotification(pid_t pid, int element, const std::string& name, int registeredOn) {
+  if (registeredOn < 0) registeredOn = element;
   {
     auto lock = LockWorld();
     World& world = TheWorld();
     if (FindApplication(world, pid) == nullptr) return false;
-    if (element != 0) {
-      ElementRecord* record = FindElement(world, element);
+    for (int id : {element, registeredOn}) {
+      if (id == 0) continue;
+      ElementRecord* record = FindElement(world, id);
       if (record == nullptr || record->pid != pid) return false;
     }
   }
-  QueueNotification(pid, element, FromUtf8(name));
+  QueueNotification(pid, element, registeredOn, FromUtf8(name));
   return true;
 }
 

@@ -96,8 +96,9 @@ bool SetFocusedElement(pid_t pid, int element, bool notify = true);
 // Later calls on the element fail with kAXErrorInvalidUIElement.
 bool RemoveElement(int element);
 // Posts a notification for an element of pid (0: the application element). Each observer of pid
-// that has the element and name registered gets one delivery through its run loop source.
-bool PostNotification(pid_t pid, int element, const std::string& name);
+// that has the name registered on `registeredOn` (by default the element itself) gets one
+// delivery through its run loop source, naming `element`.
+bool PostNotification(pid_t pid, int element, const std::string& name, int registeredOn = -1);
 
 std::vector<ObserverInfo> Observers();
 
