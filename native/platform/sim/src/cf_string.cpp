@@ -117,8 +117,6 @@ bool EncodeUtf8(std::u16string_view units, bool strict, std::string* out) {
 
 CFStringRef NewString(std::u16string_view units) { return Adopt(new __CFString(units)); }
 
-CFStringRef NewStringFromUtf8(const std::string& utf8) { return NewString(FromUtf8(utf8)); }
-
 bool StringText(CFStringRef string, const char* operation, std::u16string_view* text) {
   auto* object = As<__CFString>(string, kTypeString, operation);
   if (object == nullptr) return false;

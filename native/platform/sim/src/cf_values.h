@@ -66,7 +66,6 @@ namespace sim {
 
 // A new string with one reference owned by the caller.
 CFStringRef NewString(std::u16string_view units);
-CFStringRef NewStringFromUtf8(const std::string& utf8);
 // The text of a string reference; false after a fault when it is not a live string.
 bool StringText(CFStringRef string, const char* operation, std::u16string_view* text);
 std::string ToUtf8(std::u16string_view units);     // unpaired surrogates become U+FFFD

@@ -22,7 +22,6 @@ struct __CFRunLoop : sim::Object {
   explicit __CFRunLoop(bool isMain) : Object(sim::kTypeRunLoop), isMain(isMain) {}
   std::string Describe() const override { return isMain ? "CFRunLoop main" : "CFRunLoop"; }
   bool isMain;
-  bool stopRequested = false;
 };
 
 struct __CFRunLoopSource : sim::Object {
@@ -119,10 +118,6 @@ CFRunLoopRunResult Run(__CFRunLoop* loop, std::u16string_view mode, CFTimeInterv
   Loops& loops = State();
   std::unique_lock<std::mutex> lock(loops.mutex);
   for (;;) {
-    if (loop->stopRequested) {
-      loop->stopRequested = false;
-      return kCFRunLoopRunStopped;
-    }
     auto ready = std::find_if(loops.queue.begin(), loops.queue.end(),
                               [&](const Work& work) { return Deliverable(loops, work, loop, mode); });
     if (ready != loops.queue.end()) {
@@ -247,7 +242,7 @@ void CFRunLoopRun(void) {
   CFRunLoopRunResult result;
   do {
     result = sim::Run(loop, sim::kDefault, 1e10, false, &handled);
-  } while (result != kCFRunLoopRunStopped && result != kCFRunLoopRunFinished);
+  } while (result != kCFRunLoopRunFinished);  // nothing stops a run loop here
 }
 
 CFRunLoopRunResult CFRunLoopRunInMode(CFStringRef mode, CFTimeInterval seconds,
@@ -258,17 +253,6 @@ CFRunLoopRunResult CFRunLoopRunInMode(CFStringRef mode, CFTimeInterval seconds,
   std::u16string name = sim::ModeName(mode, "CFRunLoopRunInMode");
   return sim::Run(loop, name, seconds,
                   returnAfterSourceHandled != 0, &handled);
-}
-
-void CFRunLoopStop(CFRunLoopRef rl) {
-  auto* loop = sim::As<__CFRunLoop>(rl, sim::kTypeRunLoop, "CFRunLoopStop");
-  if (loop == nullptr) return;
-  sim::Loops& loops = sim::State();
-  {
-    std::lock_guard<std::mutex> lock(loops.mutex);
-    loop->stopRequested = true;
-  }
-  loops.changed.notify_all();
 }
 
 void CFRunLoopAddSource(CFRunLoopRef rl, CFRunLoopSourceRef source, CFStringRef mode) {
