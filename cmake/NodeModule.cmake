@@ -1,0 +1,18 @@
+# add_node_module(<name> <sources>...): a Node-API module <name>.node, the way every module of this
+# project is built: Node-API 8, node-addon-api without C++ exceptions, headers from the npm
+# packages, and the Node-API symbols resolved from the host that loads it.
+function(add_node_module name)
+  add_library(${name} MODULE ${ARGN})
+  set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".node")
+  target_include_directories(${name} PRIVATE ${NODE_API_INCLUDE_DIR} ${NODE_ADDON_API_DIR})
+  target_compile_definitions(${name} PRIVATE NAPI_VERSION=8 NAPI_DISABLE_CPP_EXCEPTIONS
+                                             NODE_ADDON_API_DISABLE_DEPRECATED)
+  target_compile_options(${name} PRIVATE -fno-exceptions)
+  if(DICTATION_TESTS)
+    # A wrong As<T>() becomes a test failure instead of undefined behaviour.
+    target_compile_definitions(${name} PRIVATE NODE_ADDON_API_ENABLE_TYPE_CHECK_ON_AS)
+  endif()
+  if(APPLE)
+    target_link_options(${name} PRIVATE -undefined dynamic_lookup)
+  endif()
+endfunction()
