@@ -49,6 +49,16 @@ function desktopWithText(text) {
   return element;
 }
 
+// The figures of one round, from its moments (milliseconds) and heap readings (bytes).
+function figures({ start, queued, end, heapBefore, heapQueued }) {
+  return {
+    perSecond: (kEvents / (end - start)) * 1000,
+    queueMs: queued - start,
+    deliverMs: end - queued,
+    bytesPerEvent: (heapQueued - heapBefore) / kEvents,
+  };
+}
+
 // The add-on: notifications queued in the stand-in beforehand, then one pump of the main run
 // loop turns each into a "value" event while JavaScript is busy in that pump.
 async function addonRound() {
@@ -66,12 +76,7 @@ async function addonRound() {
   const end = await events.done;
   ostwick.stop();
   await nextTurn();
-  return {
-    perSecond: (kEvents / (end - start)) * 1000,
-    queueMs: queued - start,
-    deliverMs: end - queued,
-    bytesPerEvent: (heapQueued - heapBefore) / kEvents,
-  };
+  return figures({ start, queued, end, heapBefore, heapQueued });
 }
 
 async function bareRound() {
@@ -85,12 +90,7 @@ async function bareRound() {
   const end = await events.done;
   baseline.close();
   await nextTurn();
-  return {
-    perSecond: (kEvents / (end - start)) * 1000,
-    queueMs: queued - start,
-    deliverMs: end - queued,
-    bytesPerEvent: (heapQueued - heapBefore) / kEvents,
-  };
+  return figures({ start, queued, end, heapBefore, heapQueued });
 }
 
 function focusedValueRound(iterations) {

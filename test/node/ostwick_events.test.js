@@ -6,7 +6,7 @@ const assert = require('node:assert/strict');
 const { execFileSync } = require('node:child_process');
 const path = require('node:path');
 const {
-  supportPath, recorder, settle, pumpAndSettle, twoApplications, freshDesktop,
+  supportPath, recorder, settle, pumpAndSettle, startRecording, twoApplications, freshDesktop,
 } = require('./fixtures/ostwick_support');
 
 const { ostwick, desktop } = require(supportPath);
@@ -26,10 +26,7 @@ describe('event sequences', () => {
 
   test('switching to another application and back: "app", then that application\'s "value"', async () => {
     twoApplications(desktop);
-    const r = recorder();
-    ostwick.start(r.callback);
-    await settle();
-    r.take();
+    const r = await startRecording(ostwick);
 
     desktop.activate(9);
     await pumpAndSettle(desktop);
@@ -42,10 +39,7 @@ describe('event sequences', () => {
 
   test('activating the watched application gives "app" alone', async () => {
     twoApplications(desktop);
-    const r = recorder();
-    ostwick.start(r.callback);
-    await settle();
-    r.take();
+    const r = await startRecording(ostwick);
     desktop.activate(7);
     await pumpAndSettle(desktop);
     assert.deepEqual(r.take(), [['app', 'Alpha']]);
@@ -53,10 +47,7 @@ describe('event sequences', () => {
 
   test('activateApp while started: the activation the platform then reports gives "app" and "value"', async () => {
     twoApplications(desktop);
-    const r = recorder();
-    ostwick.start(r.callback);
-    await settle();
-    r.take();
+    const r = await startRecording(ostwick);
     assert.equal(ostwick.activateApp('com.example.beta'), true);
     await settle();
     assert.deepEqual(r.take(), [], 'nothing until the platform reports the activation');
@@ -67,10 +58,7 @@ describe('event sequences', () => {
   test('focus moving within the application: "focus", then the new element\'s "value"', async () => {
     twoApplications(desktop);
     const second = desktop.addElement(7, { value: 'second field' });
-    const r = recorder();
-    ostwick.start(r.callback);
-    await settle();
-    r.take();
+    const r = await startRecording(ostwick);
     desktop.setFocused(7, second);
     await pumpAndSettle(desktop);
     assert.deepEqual(r.take(), [['focus', ''], ['value', 'second field']]);
@@ -82,10 +70,7 @@ describe('event sequences', () => {
 
   test('focus moving to no element: "focus" alone, and silence until focus lands again', async () => {
     const { alpha } = twoApplications(desktop);
-    const r = recorder();
-    ostwick.start(r.callback);
-    await settle();
-    r.take();
+    const r = await startRecording(ostwick);
 
     desktop.setFocused(7, 0);
     await pumpAndSettle(desktop);
@@ -104,10 +89,7 @@ describe('event sequences', () => {
     twoApplications(desktop);
     desktop.addApplication({ pid: 11, name: 'Gamma' });
     const field = desktop.addElement(11, { value: 'gamma text' });
-    const r = recorder();
-    ostwick.start(r.callback);
-    await settle();
-    r.take();
+    const r = await startRecording(ostwick);
     desktop.activate(11);
     await pumpAndSettle(desktop);
     assert.deepEqual(r.take(), [['app', 'Gamma']]);
@@ -118,10 +100,7 @@ describe('event sequences', () => {
 
   test('focus landing on the same element again is reported again, with a new registration', async () => {
     const { alpha } = twoApplications(desktop);
-    const r = recorder();
-    ostwick.start(r.callback);
-    await settle();
-    r.take();
+    const r = await startRecording(ostwick);
     desktop.clearCalls();
     desktop.setFocused(7, alpha);
     await pumpAndSettle(desktop);
@@ -135,10 +114,7 @@ describe('event sequences', () => {
 
   test('each value notification gives one "value" with the text current when it is handled', async () => {
     const { alpha } = twoApplications(desktop);
-    const r = recorder();
-    ostwick.start(r.callback);
-    await settle();
-    r.take();
+    const r = await startRecording(ostwick);
     desktop.setValue(alpha, 'a');
     desktop.pump();
     desktop.setValue(alpha, 'ab');
@@ -150,10 +126,7 @@ describe('event sequences', () => {
   test('a value notification is answered with the text of the element it names', async () => {
     const { alpha } = twoApplications(desktop);
     const inner = desktop.addElement(7, { value: 'inner text' });
-    const r = recorder();
-    ostwick.start(r.callback);
-    await settle();
-    r.take();
+    const r = await startRecording(ostwick);
     // Registered on the focused element, reported with another one, as for a change inside it.
     desktop.notify(7, inner, 'AXValueChanged', { registeredOn: alpha });
     await pumpAndSettle(desktop);

@@ -48,12 +48,26 @@ AXError CheckElement(World& world, const __AXUIElement& element) {
   return kAXErrorSuccess;
 }
 
-void TraceRegistration(const char* operation, const __AXUIElement* element,
-                       std::u16string_view name) {
-  if (!Tracing()) return;
-  TraceCall(std::string(operation) + " " +
-            (element != nullptr ? ElementLabel(element->pid, element->element) : "?") + " " +
-            ToUtf8(name));
+// The arguments of a registration call.
+struct RegistrationCall {
+  __AXObserver* observer = nullptr;
+  const __AXUIElement* element = nullptr;
+  std::u16string_view name;
+};
+
+// Looks a registration call's arguments up and traces the call; false when one is not valid.
+bool ReadRegistration(const char* operation, AXObserverRef observer, AXUIElementRef element,
+                      CFStringRef notification, RegistrationCall* call) {
+  call->observer = As<__AXObserver>(observer, kTypeAXObserver, operation);
+  call->element = As<__AXUIElement>(element, kTypeAXUIElement, operation);
+  bool named = StringText(notification, operation, &call->name);
+  if (Tracing()) {
+    TraceCall(std::string(operation) + " " +
+              (call->element != nullptr ? ElementLabel(call->element->pid, call->element->element)
+                                        : "?") +
+              " " + ToUtf8(call->name));
+  }
+  return call->observer != nullptr && call->element != nullptr && named;
 }
 
 // Runs on the thread of the run loop that serves the observer's source.
@@ -148,12 +162,13 @@ AXError AXObserverCreate(pid_t application, AXObserverCallback callback,
 AXError AXObserverAddNotification(AXObserverRef observer, AXUIElementRef element,
                                   CFStringRef notification, void* refcon) {
   constexpr char kOperation[] = "AXObserverAddNotification";
-  auto* object = sim::As<__AXObserver>(observer, sim::kTypeAXObserver, kOperation);
-  auto* target = sim::As<__AXUIElement>(element, sim::kTypeAXUIElement, kOperation);
-  std::u16string_view name;
-  bool named = sim::StringText(notification, kOperation, &name);
-  sim::TraceRegistration(kOperation, target, name);
-  if (object == nullptr || target == nullptr || !named) return kAXErrorIllegalArgument;
+  sim::RegistrationCall call;
+  if (!sim::ReadRegistration(kOperation, observer, element, notification, &call)) {
+    return kAXErrorIllegalArgument;
+  }
+  __AXObserver* object = call.observer;
+  const __AXUIElement* target = call.element;
+  std::u16string_view name = call.name;
   sim::Failure failure;
   if (sim::TakeFailure(kOperation, kAXErrorFailure, &failure)) return failure.result;
 
@@ -172,13 +187,14 @@ AXError AXObserverAddNotification(AXObserverRef observer, AXUIElementRef element
 
 AXError AXObserverRemoveNotification(AXObserverRef observer, AXUIElementRef element,
                                      CFStringRef notification) {
-  constexpr char kOperation[] = "AXObserverRemoveNotification";
-  auto* object = sim::As<__AXObserver>(observer, sim::kTypeAXObserver, kOperation);
-  auto* target = sim::As<__AXUIElement>(element, sim::kTypeAXUIElement, kOperation);
-  std::u16string_view name;
-  bool named = sim::StringText(notification, kOperation, &name);
-  sim::TraceRegistration(kOperation, target, name);
-  if (object == nullptr || target == nullptr || !named) return kAXErrorIllegalArgument;
+  sim::RegistrationCall call;
+  if (!sim::ReadRegistration("AXObserverRemoveNotification", observer, element, notification,
+                             &call)) {
+    return kAXErrorIllegalArgument;
+  }
+  __AXObserver* object = call.observer;
+  const __AXUIElement* target = call.element;
+  std::u16string_view name = call.name;
 
   auto lock = sim::LockWorld();
   auto registration = sim::FindRegistration(*object, target->element, name);
