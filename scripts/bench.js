@@ -6,7 +6,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { build, root } = require('./build');
 
-const out = build({ dir: 'build', type: 'Release', tests: true });
+const out = build({ dir: 'build-test', type: 'Release', tests: true, platform: 'simulated' });
 for (const name of fs.readdirSync(path.join(root, 'bench')).sort()) {
   const script = path.join(root, 'bench', name, 'run.js');
   if (!fs.existsSync(script)) continue;

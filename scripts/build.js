@@ -11,14 +11,20 @@ function packageDir(name) {
   return path.dirname(require.resolve(`${name}/package.json`, { paths: [root] }));
 }
 
-function build({ dir = 'build', type = 'Release', tests = false, sanitize = false } = {}) {
+// `platform` picks what the code calls (macos or simulated; CMake's default when omitted), and
+// `define` adds cache entries, such as a toolchain file for a cross build.
+function build({
+  dir = 'build', type = 'Release', tests = false, sanitize = false, platform, define = {},
+} = {}) {
   const binary = path.join(root, dir);
   const run = (args) => execFileSync('cmake', args, { cwd: root, stdio: 'inherit' });
+  const entries = { ...define, ...(platform ? { DICTATION_PLATFORM: platform } : {}) };
   run([
     '-S', root, '-B', binary,
     `-DCMAKE_BUILD_TYPE=${type}`,
     `-DDICTATION_TESTS=${tests ? 'ON' : 'OFF'}`,
     `-DDICTATION_SANITIZE=${sanitize ? 'ON' : 'OFF'}`,
+    ...Object.entries(entries).map(([name, value]) => `-D${name}=${value}`),
     `-DNODE_API_INCLUDE_DIR=${require(path.join(packageDir('node-api-headers'), 'index.js')).include_dir}`,
     `-DNODE_ADDON_API_DIR=${packageDir('node-addon-api')}`,
   ]);

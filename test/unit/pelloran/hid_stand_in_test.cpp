@@ -1,8 +1,6 @@
 // The simulated HID manager that pelloran runs against off macOS: that it takes the devices the
 // real manager would, delivers their values as the real one does, and keeps the ownership
 // accounting honest. Every process test of pelloran rests on this.
-#if !defined(__APPLE__)
-
 #include <gtest/gtest.h>
 
 #include <set>
@@ -304,4 +302,3 @@ TEST_F(HidStandIn, ReleasingTheManagerDropsWhatItHadQueued) {
 
 }  // namespace
 
-#endif  // !defined(__APPLE__)

@@ -2,7 +2,8 @@
 // is a SOCK_SEQPACKET socket here, which keeps the boundary of every write(), so each record read
 // back is exactly one write of the program. Also the kinds of standard input node cannot hand a
 // child: a non-blocking one and none at all.
-#if !defined(__APPLE__)
+// macOS has no SOCK_SEQPACKET for local sockets, so these run on Linux.
+#if defined(__linux__)
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -214,4 +215,4 @@ TEST_F(PelloranProcess, NoStandardInputAtAllEndsItWithZero) {
 
 }  // namespace
 
-#endif  // !defined(__APPLE__)
+#endif  // defined(__linux__)

@@ -72,11 +72,11 @@ TEST_F(Accessibility, CopiesFocusedElementValueAndRange) {
             kAXErrorSuccess);
   ASSERT_EQ(CFGetTypeID(range.get()), AXValueGetTypeID());
   CFRange read = {0, 0};
-  EXPECT_TRUE(AXValueGetValue(static_cast<AXValueRef>(range.get()), kAXValueCFRangeType, &read));
+  EXPECT_TRUE(AXValueGetValue(static_cast<AXValueRef>(range.get()), kAXValueTypeCFRange, &read));
   EXPECT_EQ(read.location, 1);
   EXPECT_EQ(read.length, 2);
   CGPoint point;
-  EXPECT_FALSE(AXValueGetValue(static_cast<AXValueRef>(range.get()), kAXValueCGPointType, &point));
+  EXPECT_FALSE(AXValueGetValue(static_cast<AXValueRef>(range.get()), kAXValueTypeCGPoint, &point));
   EXPECT_EQ(sim::Calls(), (Strings{"AXUIElementCreateApplication 7",
                                    "AXUIElementCopyAttributeValue 7/app AXFocusedUIElement",
                                    "AXUIElementCopyAttributeValue 7/1 AXValue",

@@ -1,10 +1,13 @@
-// CoreGraphics keyboard events: the framework on macOS, the simulated desktop elsewhere.
+// CoreGraphics keyboard events: the simulated desktop where the build selects it,
+// the framework on macOS.
 #pragma once
 
 #include "platform/core_foundation.h"
 
-#if defined(__APPLE__)
+#if defined(DICTATION_PLATFORM_SIMULATED)
+#include "sim/core_graphics.h"
+#elif defined(__APPLE__)
 #include <CoreGraphics/CoreGraphics.h>
 #else
-#include "sim/core_graphics.h"
+#error "no platform: build for macOS, or select the simulated desktop"
 #endif

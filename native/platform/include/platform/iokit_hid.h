@@ -1,14 +1,17 @@
-// The IOKit HID manager, values and elements: the framework on macOS, the simulated desktop elsewhere.
+// The IOKit HID manager, values and elements: the simulated desktop where the build selects it,
+// the framework on macOS.
 #pragma once
 
 #include "platform/core_foundation.h"
 
-#if defined(__APPLE__)
+#if defined(DICTATION_PLATFORM_SIMULATED)
+#include "sim/iokit_hid.h"
+#elif defined(__APPLE__)
 #include <IOKit/IOReturn.h>
 #include <IOKit/hid/IOHIDElement.h>
 #include <IOKit/hid/IOHIDKeys.h>
 #include <IOKit/hid/IOHIDManager.h>
 #include <IOKit/hid/IOHIDValue.h>
 #else
-#include "sim/iokit_hid.h"
+#error "no platform: build for macOS, or select the simulated desktop"
 #endif

@@ -3,9 +3,6 @@
 // sleeps on a condition variable, so an idle one uses no processor time.
 #include "run_loop.h"
 
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -159,8 +156,6 @@ void Unschedule(__CFRunLoopSource* source, __CFRunLoop* loop, const std::u16stri
 }
 
 }  // namespace
-
-bool IsMainThread() { return syscall(SYS_gettid) == getpid(); }
 
 CFRunLoopSourceRef NewRunLoopSource(std::string description) {
   return Adopt(new __CFRunLoopSource(std::move(description)));
