@@ -1,4 +1,5 @@
 // Types of the native layer: the add-on ostwick and the Fn key watcher pelloran.
+/// <reference types="node" />
 
 /** The kinds of event that start()'s callback receives. */
 export type EventKind = 'app' | 'focus' | 'value';
@@ -38,21 +39,52 @@ export interface Ostwick {
   frontmostBundleId(): string;
 }
 
+/**
+ * The add-on, loaded on the first call of any of its functions. That call throws an Error naming
+ * the path tried and the command that builds it when the add-on is missing or cannot be loaded.
+ */
 export const ostwick: Ostwick;
 
-/** The path of the pelloran executable. */
+/**
+ * The path of the pelloran executable. Inside a packaged Electron app it points into
+ * app.asar.unpacked, where the app must unpack it.
+ */
 export const pelloranPath: string;
 
 export type FnEvent = 'ready' | 'fnDown' | 'fnUp' | 'error';
 
 export interface FnWatcher {
   child: import('node:child_process').ChildProcess;
-  /** Closes pelloran's standard input, which ends it with status 0. */
+  /** Closes pelloran's standard input, which ends it with status 0. Safe to call again. */
   stop(): void;
 }
 
-/** Spawns pelloran and calls onEvent for every line it writes. */
+/** One line of pelloran's standard output. */
+export interface FnLine {
+  event: FnEvent;
+  /** With "error": what failed, e.g. "Failed to open IOHIDManager: -536870174". */
+  message?: string;
+}
+
+export interface FnWatcherOptions {
+  /**
+   * Called when pelloran cannot be started (the error of the spawn, e.g. code "ENOENT" when the
+   * package is not built), and for its "error" line (an Error with that line's message and the
+   * line itself as `line`); the watcher then ends.
+   */
+  onError?: (error: Error & { code?: string; line?: FnLine }) => void;
+  /**
+   * Called once when the watcher has ended, also after a failed start (then code and signal
+   * are null). Code 0: its standard input was closed; 1: the HID manager could not be opened.
+   */
+  onExit?: (code: number | null, signal: NodeJS.Signals | null) => void;
+}
+
+/**
+ * Spawns pelloran and calls onEvent for every line it writes. Never throws later, from an event;
+ * failures reach onError.
+ */
 export function startFnWatcher(
-  onEvent: (event: FnEvent, line: { event: FnEvent; message?: string }) => void,
-  options?: { onExit?: (code: number | null, signal: NodeJS.Signals | null) => void },
+  onEvent: (event: FnEvent, line: FnLine) => void,
+  options?: FnWatcherOptions,
 ): FnWatcher;

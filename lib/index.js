@@ -1,28 +1,79 @@
 'use strict';
 // The package's JavaScript face: the add-on ostwick and the Fn key watcher pelloran, both from
-// the build that `npm install` made.
-const path = require('node:path');
+// the build that `npm install` made. Every export is a plain value, so that Node's ES module
+// loader sees each name, and importing never loads the add-on: a host that only watches Fn never
+// does, and a missing build fails only when the add-on is used.
 const { spawn } = require('node:child_process');
+const fs = require('node:fs');
+const path = require('node:path');
 const readline = require('node:readline');
 
-const out = path.join(__dirname, '..', 'build', 'out');
+// A packaged Electron app keeps the package inside app.asar, where no program can be started
+// and no add-on loaded; they are in app.asar.unpacked when the app unpacks them (see README).
+function unpackedPath(file) {
+  return file.replace(/([\\/])app\.asar([\\/])/, '$1app.asar.unpacked$2');
+}
 
-// The add-on, loaded on first use so that a host that only watches Fn never loads it.
+const out = unpackedPath(path.join(__dirname, '..', 'build', 'out'));
+const addonPath = path.join(out, 'ostwick.node');
+const pelloranPath = path.join(out, 'pelloran');
+// In an app; in the package's own folder, `npm install` does the same.
+const buildCommand = 'npm rebuild dictation-native';
+
+const kFunctions = ['start', 'stop', 'getFocusedValue', 'getFocusedRange', 'isAxTrusted',
+  'postKeyChord', 'typeText', 'activateApp', 'frontmostBundleId'];
+
 let addon;
-function ostwick() {
-  if (addon === undefined) addon = require(path.join(out, 'ostwick.node'));
+function loadAddon() {
+  if (addon !== undefined) return addon;
+  if (!fs.existsSync(addonPath)) {
+    throw new Error(`dictation-native: the add-on is not built (tried ${addonPath}). ` +
+                    `Build it with \`${buildCommand}\`.`);
+  }
+  try {
+    addon = require(addonPath);
+  } catch (cause) {
+    throw new Error(`dictation-native: the add-on at ${addonPath} cannot be loaded ` +
+                    `(${cause.message}). Rebuild it with \`${buildCommand}\`.`, { cause });
+  }
   return addon;
 }
 
-const pelloranPath = path.join(out, 'pelloran');
+// The add-on's nine functions. Each loads the add-on on its first call and is then replaced by
+// the add-on's own function, so later calls go straight to it.
+const ostwick = {};
+for (const name of kFunctions) {
+  ostwick[name] = function (...args) {
+    const loaded = loadAddon();
+    for (const each of kFunctions) ostwick[each] = loaded[each];
+    return loaded[name](...args);
+  };
+}
 
 // Starts pelloran with pipes on its standard input and output and calls onEvent(event, line)
-// for each line it writes ("ready", "fnDown", "fnUp", "error"). stop() closes its standard input,
-// which ends it with status 0.
-function startFnWatcher(onEvent, { onExit } = {}) {
+// for each line it writes ("ready", "fnDown", "fnUp", "error"). onError(error) hears of a
+// program that cannot be started and of pelloran's own error line; onExit(code, signal) follows
+// once, whatever happened. stop() closes pelloran's standard input, which ends it with status 0.
+// Nothing here throws later, from an event.
+function startFnWatcher(onEvent, { onError, onExit } = {}) {
+  let exited = false;
+  const exit = (code, signal) => {
+    if (exited) return;
+    exited = true;
+    onExit?.(code, signal);
+  };
   const child = spawn(pelloranPath, [], { stdio: ['pipe', 'pipe', 'ignore'] });
-  const lines = readline.createInterface({ input: child.stdout });
-  lines.on('line', (text) => {
+  child.on('error', (error) => {
+    onError?.(error);
+    // A program that never started has no exit to wait for.
+    if (child.pid === undefined) exit(null, null);
+  });
+  child.on('exit', exit);
+  // Writing to a watcher that has ended fails with EPIPE; that is its exit, already reported.
+  child.stdin.on('error', () => {});
+  child.stdout.on('error', () => {});
+
+  readline.createInterface({ input: child.stdout }).on('line', (text) => {
     let line;
     try {
       line = JSON.parse(text);
@@ -30,20 +81,17 @@ function startFnWatcher(onEvent, { onExit } = {}) {
       return;  // never happens: every line is one JSON object
     }
     onEvent(line.event, line);
+    if (line.event === 'error') onError?.(Object.assign(new Error(line.message), { line }));
   });
-  child.on('exit', (code, signal) => onExit?.(code, signal));
+  let stopped = false;
   return {
     child,
     stop() {
+      if (stopped) return;
+      stopped = true;
       child.stdin.end();
     },
   };
 }
 
-module.exports = {
-  get ostwick() {
-    return ostwick();
-  },
-  pelloranPath,
-  startFnWatcher,
-};
+module.exports = { ostwick, pelloranPath, startFnWatcher };

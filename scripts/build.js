@@ -2,6 +2,7 @@
 // Configures and builds the CMake project. `npm install` runs this for the deliverables;
 // scripts/test.js reuses it for the test builds.
 const { execFileSync } = require('node:child_process');
+const { missingBuildTools, missingToolsMessage } = require('./build-tools');
 const path = require('node:path');
 const os = require('node:os');
 
@@ -34,4 +35,18 @@ function build({
 
 module.exports = { build, root };
 
-if (require.main === module) build();
+if (require.main === module) {
+  const missing = missingBuildTools();
+  if (missing.length > 0) {
+    console.error(missingToolsMessage(missing));
+    process.exitCode = 1;
+  } else {
+    try {
+      build();
+    } catch (error) {
+      // CMake or the compiler has said what failed; a Node stack trace would bury it.
+      if (error.status === undefined) console.error(`dictation-native: ${error.message}`);
+      process.exitCode = 1;
+    }
+  }
+}

@@ -1,0 +1,39 @@
+'use strict';
+// The package as an app has it: a copy of package.json and lib/ under an app's node_modules in a
+// fresh folder, with a build of the tests' choosing, so that a test can import it by name the
+// way a host does, and can take the build away.
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+
+const repository = path.join(__dirname, '..', '..', '..');
+const testBuild = process.env.DICTATION_BUILD_OUT ?? path.join(repository, 'build', 'out');
+
+// `within` puts the app's files under that folder of the app (say 'resources/app.asar');
+// `out` is the build's out folder: the tests' build (default), null for none, or a function
+// that fills a fresh folder.
+function installPackage({ within = '', out = testBuild } = {}) {
+  const app = fs.mkdtempSync(path.join(os.tmpdir(), 'dictation-app-'));
+  const base = path.join(app, within);
+  const pkg = path.join(base, 'node_modules', 'dictation-native');
+  fs.mkdirSync(path.join(pkg, 'build'), { recursive: true });
+  fs.copyFileSync(path.join(repository, 'package.json'), path.join(pkg, 'package.json'));
+  fs.cpSync(path.join(repository, 'lib'), path.join(pkg, 'lib'), { recursive: true });
+  if (typeof out === 'string') fs.symlinkSync(out, path.join(pkg, 'build', 'out'));
+  if (typeof out === 'function') {
+    fs.mkdirSync(path.join(pkg, 'build', 'out'));
+    out(path.join(pkg, 'build', 'out'));
+  }
+  // What a TypeScript consumer has installed beside it.
+  for (const name of ['@types', 'typescript']) {
+    const from = path.join(repository, 'node_modules', name);
+    if (fs.existsSync(from)) fs.symlinkSync(from, path.join(base, 'node_modules', name));
+  }
+  return {
+    app: base,
+    packageDir: pkg,
+    remove: () => fs.rmSync(app, { recursive: true, force: true }),
+  };
+}
+
+module.exports = { installPackage, repository };
