@@ -91,7 +91,7 @@ AXError AXUIElementCopyAttributeValue(AXUIElementRef element, CFStringRef attrib
   if (sim::TakeFailure(sim::kCopyAttribute, kAXErrorCannotComplete, &failure, name)) {
     // Whatever comes back with a failure must be released and never used.
     if (failure.withValue) *value = sim::NewString(u"value returned with a failure");
-    return failure.result;
+    return static_cast<AXError>(failure.result);
   }
 
   sim::Answer answer;

@@ -143,7 +143,7 @@ AXError AXObserverCreate(pid_t application, AXObserverCallback callback,
   const bool failing = sim::TakeFailure("AXObserverCreate", kAXErrorFailure, &failure);
   // An injected failure hands back no observer, unless it is to come with one anyway; an
   // injected result of 0 is a success without an observer.
-  if (failing && !failure.withValue) return failure.result;
+  if (failing && !failure.withValue) return static_cast<AXError>(failure.result);
   if (!failing) {
     auto lock = sim::LockWorld();
     if (!sim::TheWorld().trusted) return kAXErrorAPIDisabled;
@@ -156,7 +156,7 @@ AXError AXObserverCreate(pid_t application, AXObserverCallback callback,
     sim::TheWorld().observers.push_back(observer);
   }
   *outObserver = observer;
-  return failing ? failure.result : kAXErrorSuccess;
+  return failing ? static_cast<AXError>(failure.result) : kAXErrorSuccess;
 }
 
 AXError AXObserverAddNotification(AXObserverRef observer, AXUIElementRef element,
@@ -170,7 +170,9 @@ AXError AXObserverAddNotification(AXObserverRef observer, AXUIElementRef element
   const __AXUIElement* target = call.element;
   std::u16string_view name = call.name;
   sim::Failure failure;
-  if (sim::TakeFailure(kOperation, kAXErrorFailure, &failure)) return failure.result;
+  if (sim::TakeFailure(kOperation, kAXErrorFailure, &failure)) {
+    return static_cast<AXError>(failure.result);
+  }
 
   auto lock = sim::LockWorld();
   sim::World& world = sim::TheWorld();

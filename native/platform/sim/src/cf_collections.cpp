@@ -27,9 +27,11 @@ std::string __CFDictionary::Describe() const {
 
 extern "C" {
 
-const CFArrayCallBacks kCFTypeArrayCallBacks = {0};
-const CFDictionaryKeyCallBacks kCFTypeDictionaryKeyCallBacks = {0};
-const CFDictionaryValueCallBacks kCFTypeDictionaryValueCallBacks = {0};
+// Version 0 with no callbacks: the containers retain and release by themselves, so these only
+// stand for "CFType" and are never called through.
+const CFArrayCallBacks kCFTypeArrayCallBacks = {};
+const CFDictionaryKeyCallBacks kCFTypeDictionaryKeyCallBacks = {};
+const CFDictionaryValueCallBacks kCFTypeDictionaryValueCallBacks = {};
 
 CFTypeID CFArrayGetTypeID(void) { return sim::kTypeArray; }
 CFTypeID CFDictionaryGetTypeID(void) { return sim::kTypeDictionary; }

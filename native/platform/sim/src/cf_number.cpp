@@ -60,7 +60,7 @@ CFNumberRef CFNumberCreate(CFAllocatorRef, CFNumberType theType, const void* val
 
 CFNumberType CFNumberGetType(CFNumberRef number) {
   auto* object = sim::As<__CFNumber>(number, sim::kTypeNumber, "CFNumberGetType");
-  return object != nullptr ? object->type : 0;
+  return object != nullptr ? object->type : static_cast<CFNumberType>(0);
 }
 
 Boolean CFNumberGetValue(CFNumberRef number, CFNumberType theType, void* valuePtr) {

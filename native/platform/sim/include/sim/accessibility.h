@@ -16,8 +16,7 @@ typedef const struct __AXUIElement* AXUIElementRef;
 typedef struct __AXObserver* AXObserverRef;
 typedef const struct __AXValue* AXValueRef;
 
-typedef int32_t AXError;
-enum {
+typedef enum AXError : SInt32 {
   kAXErrorSuccess = 0,
   kAXErrorFailure = -25200,
   kAXErrorIllegalArgument = -25201,
@@ -32,23 +31,23 @@ enum {
   kAXErrorNotificationNotRegistered = -25210,
   kAXErrorAPIDisabled = -25211,
   kAXErrorNoValue = -25212,
-};
+} AXError;
 
-typedef uint32_t AXValueType;
-enum {
-  kAXValueTypeIllegal = 0,
+typedef enum AXValueType : UInt32 {
   kAXValueTypeCGPoint = 1,
   kAXValueTypeCGSize = 2,
   kAXValueTypeCGRect = 3,
   kAXValueTypeCFRange = 4,
   kAXValueTypeAXError = 5,
-};
-#define kAXValueCGPointType kAXValueTypeCGPoint
-#define kAXValueCGSizeType kAXValueTypeCGSize
-#define kAXValueCGRectType kAXValueTypeCGRect
-#define kAXValueCFRangeType kAXValueTypeCFRange
-#define kAXValueAXErrorType kAXValueTypeAXError
-#define kAXValueIllegalType kAXValueTypeIllegal
+  kAXValueTypeIllegal = 0,
+} AXValueType;
+// The older names are plain integers, not AXValueType, so they do not convert to it in C++.
+static const UInt32 kAXValueCGPointType = kAXValueTypeCGPoint;
+static const UInt32 kAXValueCGSizeType = kAXValueTypeCGSize;
+static const UInt32 kAXValueCGRectType = kAXValueTypeCGRect;
+static const UInt32 kAXValueCFRangeType = kAXValueTypeCFRange;
+static const UInt32 kAXValueAXErrorType = kAXValueTypeAXError;
+static const UInt32 kAXValueIllegalType = kAXValueTypeIllegal;
 
 typedef void (*AXObserverCallback)(AXObserverRef observer, AXUIElementRef element,
                                    CFStringRef notification, void* refcon);

@@ -3,22 +3,25 @@
 // Only what the code uses is here.
 #pragma once
 
-#include <stdint.h>
+#include <stdint.h>  // the framework's headers bring it too
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
+// The fixed-width names are spelled as the SDK has them for arm64 macOS (SInt64 is long long
+// there, where int64_t is long here), so that what overloads or prints them agrees on both.
 typedef unsigned char Boolean;
-typedef uint8_t UInt8;
-typedef uint16_t UInt16;
-typedef uint32_t UInt32;
-typedef int32_t SInt32;
-typedef int64_t SInt64;
-typedef uint16_t UniChar;
+typedef unsigned char UInt8;
+typedef unsigned short UInt16;
+typedef unsigned int UInt32;
+typedef signed int SInt32;
+typedef signed long long SInt64;
+typedef UInt16 UniChar;
 typedef signed long CFIndex;
 typedef unsigned long CFTypeID;
 typedef unsigned long CFOptionFlags;
+typedef unsigned long CFHashCode;
 typedef UInt32 CFStringEncoding;
 typedef double CFTimeInterval;
 
@@ -46,8 +49,10 @@ void CFRelease(CFTypeRef cf);
 CFTypeID CFGetTypeID(CFTypeRef cf);
 Boolean CFEqual(CFTypeRef cf1, CFTypeRef cf2);
 
-// Strings.
-enum { kCFStringEncodingUTF8 = 0x08000100 };
+// Strings. In C++ the framework's CF_ENUM types are enums with a fixed underlying type.
+typedef enum CFStringBuiltInEncodings : CFStringEncoding {
+  kCFStringEncodingUTF8 = 0x08000100,
+} CFStringBuiltInEncodings;
 CFTypeID CFStringGetTypeID(void);
 CFStringRef __CFStringMakeConstantString(const char* cStr);
 #define CFSTR(cStr) __CFStringMakeConstantString("" cStr "")
@@ -61,8 +66,7 @@ Boolean CFStringGetCString(CFStringRef theString, char* buffer, CFIndex bufferSi
                            CFStringEncoding encoding);
 
 // Numbers and booleans.
-typedef CFIndex CFNumberType;
-enum {
+typedef enum CFNumberType : CFIndex {
   kCFNumberSInt32Type = 3,
   kCFNumberSInt64Type = 4,
   kCFNumberFloat64Type = 6,
@@ -71,7 +75,7 @@ enum {
   kCFNumberDoubleType = 13,
   kCFNumberCFIndexType = 14,
   kCFNumberNSIntegerType = 15,
-};
+} CFNumberType;
 CFTypeID CFNumberGetTypeID(void);
 CFNumberRef CFNumberCreate(CFAllocatorRef allocator, CFNumberType theType, const void* valuePtr);
 Boolean CFNumberGetValue(CFNumberRef number, CFNumberType theType, void* valuePtr);
@@ -80,15 +84,39 @@ CFTypeID CFBooleanGetTypeID(void);
 extern const CFBooleanRef kCFBooleanTrue;
 extern const CFBooleanRef kCFBooleanFalse;
 
-// Arrays and dictionaries. Only the CFType callbacks exist: containers retain what they hold.
+// Arrays and dictionaries. The callback structures have the framework's fields, but only the
+// CFType callbacks exist: containers retain what they hold, whatever callbacks they are given.
+typedef const void* (*CFArrayRetainCallBack)(CFAllocatorRef allocator, const void* value);
+typedef void (*CFArrayReleaseCallBack)(CFAllocatorRef allocator, const void* value);
+typedef CFStringRef (*CFArrayCopyDescriptionCallBack)(const void* value);
+typedef Boolean (*CFArrayEqualCallBack)(const void* value1, const void* value2);
 typedef struct {
   CFIndex version;
+  CFArrayRetainCallBack retain;
+  CFArrayReleaseCallBack release;
+  CFArrayCopyDescriptionCallBack copyDescription;
+  CFArrayEqualCallBack equal;
 } CFArrayCallBacks;
+
+typedef const void* (*CFDictionaryRetainCallBack)(CFAllocatorRef allocator, const void* value);
+typedef void (*CFDictionaryReleaseCallBack)(CFAllocatorRef allocator, const void* value);
+typedef CFStringRef (*CFDictionaryCopyDescriptionCallBack)(const void* value);
+typedef Boolean (*CFDictionaryEqualCallBack)(const void* value1, const void* value2);
+typedef CFHashCode (*CFDictionaryHashCallBack)(const void* value);
 typedef struct {
   CFIndex version;
+  CFDictionaryRetainCallBack retain;
+  CFDictionaryReleaseCallBack release;
+  CFDictionaryCopyDescriptionCallBack copyDescription;
+  CFDictionaryEqualCallBack equal;
+  CFDictionaryHashCallBack hash;
 } CFDictionaryKeyCallBacks;
 typedef struct {
   CFIndex version;
+  CFDictionaryRetainCallBack retain;
+  CFDictionaryReleaseCallBack release;
+  CFDictionaryCopyDescriptionCallBack copyDescription;
+  CFDictionaryEqualCallBack equal;
 } CFDictionaryValueCallBacks;
 extern const CFArrayCallBacks kCFTypeArrayCallBacks;
 extern const CFDictionaryKeyCallBacks kCFTypeDictionaryKeyCallBacks;
@@ -114,13 +142,12 @@ const void* CFDictionaryGetValue(CFDictionaryRef theDict, const void* key);
 void CFDictionaryGetKeysAndValues(CFDictionaryRef theDict, const void** keys, const void** values);
 
 // Run loops.
-typedef SInt32 CFRunLoopRunResult;
-enum {
+typedef enum CFRunLoopRunResult : SInt32 {
   kCFRunLoopRunFinished = 1,
   kCFRunLoopRunStopped = 2,
   kCFRunLoopRunTimedOut = 3,
   kCFRunLoopRunHandledSource = 4,
-};
+} CFRunLoopRunResult;
 extern const CFStringRef kCFRunLoopDefaultMode;
 extern const CFStringRef kCFRunLoopCommonModes;
 CFRunLoopRef CFRunLoopGetCurrent(void);

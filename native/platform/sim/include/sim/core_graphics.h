@@ -17,13 +17,16 @@ typedef uint16_t CGKeyCode;
 typedef unsigned long UniCharCount;
 
 typedef double CGFloat;
-typedef struct {
+struct CGPoint {
   CGFloat x;
   CGFloat y;
-} CGPoint;
+};
+typedef struct CGPoint CGPoint;
 
-typedef uint64_t CGEventFlags;
-enum {
+// An option set: in C++ the flags stay a plain integer type, their constants an unnamed enum of
+// that type. uint64_t is unsigned long long on macOS.
+typedef unsigned long long CGEventFlags;
+enum : CGEventFlags {
   kCGEventFlagMaskAlphaShift = 0x00010000,
   kCGEventFlagMaskShift = 0x00020000,
   kCGEventFlagMaskControl = 0x00040000,
@@ -32,12 +35,11 @@ enum {
   kCGEventFlagMaskNonCoalesced = 0x00000100,
 };
 
-typedef uint32_t CGEventTapLocation;
-enum {
+typedef enum CGEventTapLocation : uint32_t {
   kCGHIDEventTap = 0,
   kCGSessionEventTap = 1,
   kCGAnnotatedSessionEventTap = 2,
-};
+} CGEventTapLocation;
 
 CFTypeID CGEventGetTypeID(void);
 CGEventRef CGEventCreateKeyboardEvent(CGEventSourceRef source, CGKeyCode virtualKey, bool keyDown);
