@@ -46,6 +46,12 @@ export interface Ostwick {
 export const ostwick: Ostwick;
 
 /**
+ * True when the package was built against the simulated desktop (every build off macOS): then
+ * dictation-native/simulated sets up what ostwick and startFnWatcher see.
+ */
+export const isSimulated: boolean;
+
+/**
  * The path of the pelloran executable. Inside a packaged Electron app it points into
  * app.asar.unpacked, where the app must unpack it.
  */

@@ -5,20 +5,9 @@
 // does, and a missing build fails only when the add-on is used.
 const { spawn } = require('node:child_process');
 const fs = require('node:fs');
-const path = require('node:path');
 const readline = require('node:readline');
-
-// A packaged Electron app keeps the package inside app.asar, where no program can be started
-// and no add-on loaded; they are in app.asar.unpacked when the app unpacks them (see README).
-function unpackedPath(file) {
-  return file.replace(/([\\/])app\.asar([\\/])/, '$1app.asar.unpacked$2');
-}
-
-const out = unpackedPath(path.join(__dirname, '..', 'build', 'out'));
-const addonPath = path.join(out, 'ostwick.node');
-const pelloranPath = path.join(out, 'pelloran');
-// In an app; in the package's own folder, `npm install` does the same.
-const buildCommand = 'npm rebuild dictation-native';
+const { addonPath, buildCommand, isSimulated, pelloranPath } = require('./build');
+const fnChannel = require('./fn_channel');
 
 const kFunctions = ['start', 'stop', 'getFocusedValue', 'getFocusedRange', 'isAxTrusted',
   'postKeyChord', 'typeText', 'activateApp', 'frontmostBundleId'];
@@ -62,7 +51,9 @@ function startFnWatcher(onEvent, { onError, onExit } = {}) {
     exited = true;
     onExit?.(code, signal);
   };
-  const child = spawn(pelloranPath, [], { stdio: ['pipe', 'pipe', 'ignore'] });
+  // On the simulated desktop the watcher's keyboard is driven through a channel of its own.
+  const stdio = isSimulated ? ['pipe', 'pipe', 'ignore', 'pipe'] : ['pipe', 'pipe', 'ignore'];
+  const child = spawn(pelloranPath, [], { stdio });
   child.on('error', (error) => {
     onError?.(error);
     // A program that never started has no exit to wait for.
@@ -72,6 +63,7 @@ function startFnWatcher(onEvent, { onError, onExit } = {}) {
   // Writing to a watcher that has ended fails with EPIPE; that is its exit, already reported.
   child.stdin.on('error', () => {});
   child.stdout.on('error', () => {});
+  if (isSimulated && child.stdio[3]) fnChannel.attachChannel(child.stdio[3]);
 
   readline.createInterface({ input: child.stdout }).on('line', (text) => {
     let line;
@@ -94,4 +86,4 @@ function startFnWatcher(onEvent, { onError, onExit } = {}) {
   };
 }
 
-module.exports = { ostwick, pelloranPath, startFnWatcher };
+module.exports = { ostwick, pelloranPath, startFnWatcher, isSimulated };

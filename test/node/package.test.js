@@ -175,3 +175,19 @@ test('the install script names a missing cmake and how to install it, without a 
   assert.doesNotMatch(result.stderr, /\n\s+at /);
   assert.strictEqual(result.stdout, '');
 });
+
+test('what is published is what a consumer builds and loads, and nothing else', () => {
+  const npm = process.platform === 'win32' ? 'npm.cmd' : 'npm';
+  const result = spawnSync(npm, ['pack', '--dry-run', '--json', '--ignore-scripts'], {
+    cwd: repository, encoding: 'utf8',
+  });
+  assert.strictEqual(result.status, 0, result.stderr);
+  const files = JSON.parse(result.stdout)[0].files.map((file) => file.path);
+  const shipped = /^(lib\/|native\/|cmake\/|CMakeLists\.txt$|scripts\/build(-tools)?\.js$|README\.md$|package\.json$)/;
+  assert.deepStrictEqual(files.filter((file) => !shipped.test(file)), []);
+  for (const needed of ['lib/index.js', 'lib/index.d.ts', 'CMakeLists.txt', 'scripts/build.js',
+    'cmake/NodeModule.cmake', 'native/ostwick/src/addon.cpp', 'native/pelloran/main.cpp',
+    'native/platform/mac/workspace_mac.mm']) {
+    assert.ok(files.includes(needed), needed);
+  }
+});

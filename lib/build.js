@@ -1,0 +1,36 @@
+'use strict';
+// Where the package's build is, and what it was built against. Internal to lib/.
+const fs = require('node:fs');
+const path = require('node:path');
+
+// A packaged Electron app keeps the package inside app.asar, where no program can be started
+// and no add-on loaded; they are in app.asar.unpacked when the app unpacks them (see README).
+function unpackedPath(file) {
+  return file.replace(/([\\/])app\.asar([\\/])/, '$1app.asar.unpacked$2');
+}
+
+const out = unpackedPath(path.join(__dirname, '..', 'build', 'out'));
+
+// CMake writes the platform beside the binaries: "macos" or "simulated"; null without a build.
+function builtPlatform() {
+  try {
+    return JSON.parse(fs.readFileSync(path.join(out, 'platform.json'), 'utf8')).platform ?? null;
+  } catch {
+    return null;
+  }
+}
+
+// In an app; in the package's own folder, `npm install` does the same.
+const buildCommand = 'npm rebuild dictation-native';
+
+const platform = builtPlatform();
+
+module.exports = {
+  out,
+  platform,
+  addonPath: path.join(out, 'ostwick.node'),
+  pelloranPath: path.join(out, 'pelloran'),
+  controlPath: path.join(out, 'simdesktop_control.node'),
+  isSimulated: platform === 'simulated',
+  buildCommand,
+};
