@@ -8,9 +8,7 @@ void __CFArray::DropContents() {
   for (sim::Object* value : held) sim::Release(value);
 }
 
-std::string __CFArray::Describe() const {
-  return "CFArray of " + std::to_string(values.size());
-}
+std::string __CFArray::Describe() const { return "CFArray of " + std::to_string(values.size()); }
 
 void __CFDictionary::DropContents() {
   std::vector<std::pair<sim::Object*, sim::Object*>> held;
@@ -88,9 +86,8 @@ void CFDictionarySetValue(CFMutableDictionaryRef theDict, const void* key, const
   dictionary->entries.emplace_back(keyObject, valueObject);
 }
 
-CFDictionaryRef CFDictionaryCreate(CFAllocatorRef allocator, const void** keys,
-                                   const void** values, CFIndex numValues,
-                                   const CFDictionaryKeyCallBacks* keyCallBacks,
+CFDictionaryRef CFDictionaryCreate(CFAllocatorRef allocator, const void** keys, const void** values,
+                                   CFIndex numValues, const CFDictionaryKeyCallBacks* keyCallBacks,
                                    const CFDictionaryValueCallBacks* valueCallBacks) {
   if (numValues < 0 || ((keys == nullptr || values == nullptr) && numValues > 0)) return nullptr;
   CFMutableDictionaryRef dictionary =
@@ -119,7 +116,7 @@ const void* CFDictionaryGetValue(CFDictionaryRef theDict, const void* key) {
 }  // extern "C"
 
 extern "C" void CFDictionaryGetKeysAndValues(CFDictionaryRef theDict, const void** keys,
-                                            const void** values) {
+                                             const void** values) {
   auto* dictionary =
       sim::As<__CFDictionary>(theDict, sim::kTypeDictionary, "CFDictionaryGetKeysAndValues");
   if (dictionary == nullptr) return;
