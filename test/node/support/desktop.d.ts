@@ -37,7 +37,8 @@ export interface Control {
   activate(pid: number): void;
   // Posts an activation notification that names no application.
   postActivationWithoutApplication(): void;
-  // The activation requests that activateWithOptions: received: [{pid, options}] in order. An
+  // The activation requests that activateWithOptions: received while recording: [{pid, options}]
+  // in order. An
   // accepted request makes that application frontmost and, when the frontmost application
   // changed, posts the activation notification as activate() does.
   activationRequests(): { pid: number; options: number }[];
@@ -61,10 +62,30 @@ export interface Control {
   // itself), and their callback is given `element`, as for a change inside a watched element.
   notify(pid: number, element: number, name: string, options?: { registeredOn?: number }): void;
 
+  // Typing: while an element holding text is the frontmost application's focused element, each
+  // key down posted edits it as a text field would. Units set on the event replace the selection;
+  // without units Delete (51) and Forward Delete (117) remove the selection or one character,
+  // the arrows (123, 124) collapse the selection or move the caret one character, Return (36)
+  // types "\n". Command-A (0 with Command, without Control) selects all; other Command or
+  // Control chords, key ups and other keys do nothing. Positions count UTF-16 units and a
+  // surrogate pair is stepped over whole. A change of text sets "AXValue" and
+  // "AXSelectedTextRange" and posts "AXValueChanged"; a caret move sets the range only. Without
+  // a selected range the caret is at the end of the text. Recording or not, keys edit.
+
+  // What an element holds now (also after it went away); throws for an unknown element.
+  elementValue(element: number): ElementValue;
+  // Its "AXSelectedTextRange", or null when it has none or it is not a range.
+  selectedRange(element: number): { location: number; length: number } | null;
+  // The frontmost application's pid, 0 for none.
+  frontmost(): number;
+
   // Runs the main run loop on this (the main) thread until nothing is ready in mode (default
   // "kCFRunLoopDefaultMode"); returns how many pieces of work ran. Observer callbacks and the
   // activation handler run only inside pump().
   pump(mode?: string): number;
+  // With on, the main run loop is pumped from the host's event loop whenever work is queued for
+  // it, with no call of pump(); off (the default) leaves it to pump(). Main thread only.
+  setAutoRun(on: boolean): void;
 
   // Failure injection. The next `count` (default 1) calls of `operation`, after letting `skip`
   // (default 0) calls pass, fail:
@@ -93,8 +114,8 @@ export interface Control {
   postedEventCount(): number;
   // Forgets the recorded events and zeroes both counts.
   clearKeyboardEvents(): void;
-  // With recording off, calls are not traced and posted events are counted but not kept, so long
-  // runs hold no memory per event (for benchmarks). reset() switches it back on.
+  // With recording off, calls are not traced, activation requests are not kept and posted events
+  // are counted but not kept, so long runs hold no memory per event. reset() switches it back on.
   setRecording(record: boolean): void;
 
   // Trace of the platform calls made by the code under test since the last clearCalls(), one

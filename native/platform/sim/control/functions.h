@@ -22,6 +22,14 @@ Napi::Value RemoveElement(const Napi::CallbackInfo& info);
 Napi::Value Notify(const Napi::CallbackInfo& info);
 Napi::Value Pump(const Napi::CallbackInfo& info);
 
+// Reading the world back (element_functions.cpp).
+Napi::Value ElementValue(const Napi::CallbackInfo& info);
+Napi::Value SelectedRange(const Napi::CallbackInfo& info);
+Napi::Value Frontmost(const Napi::CallbackInfo& info);
+
+// The main run loop run from the host's event loop (auto_run.cpp).
+Napi::Value SetAutoRun(const Napi::CallbackInfo& info);
+
 // Failure injection (inject_function.cpp).
 Napi::Value Inject(const Napi::CallbackInfo& info);
 

@@ -1,5 +1,6 @@
 // CoreGraphics keyboard events of the simulated desktop. Posting records a snapshot of the event
-// (while recording is on) and counts it either way; nothing reaches any application.
+// (while recording is on) and counts it either way; the frontmost application's focused text
+// element takes the key (typing_delivery.cpp).
 #include <cstdio>
 #include <mutex>
 
@@ -9,6 +10,7 @@
 #include "sim/calls.h"
 #include "sim/core_graphics.h"
 #include "sim/keyboard_events.h"
+#include "typing_delivery.h"
 
 struct __CGEvent : sim::Object {
   __CGEvent(std::size_t serial, CGKeyCode keyCode, bool keyDown)
@@ -134,6 +136,8 @@ void CGEventPost(CGEventTapLocation tap, CGEventRef event) {
                    (object != nullptr ? object->Label() : "?"));
   }
   if (object == nullptr) return;
+  // Before the events mutex: delivery takes the world lock and queues a notification.
+  sim::DeliverToFocusedElement({object->keyCode, object->keyDown, object->flags, object->units});
   sim::Events& events = sim::State();
   std::lock_guard<std::mutex> lock(events.mutex);
   ++events.posted;

@@ -83,6 +83,23 @@ bool HasSources(const Loops& loops, __CFRunLoop* loop, std::u16string_view mode)
   });
 }
 
+struct Wakeup {
+  std::mutex mutex;
+  MainRunLoopWakeup wakeup = nullptr;
+  void* context = nullptr;
+};
+
+Wakeup& TheWakeup() {
+  static Wakeup* wakeup = new Wakeup();  // never destroyed: work may be queued during exit
+  return *wakeup;
+}
+
+void WakeMain() {
+  Wakeup& wake = TheWakeup();
+  std::lock_guard<std::mutex> lock(wake.mutex);
+  if (wake.wakeup != nullptr) wake.wakeup(wake.context);
+}
+
 __CFRunLoop* MainLoop() {
   static __CFRunLoop* main = [] {
     auto* loop = new __CFRunLoop(true);
@@ -115,8 +132,9 @@ CFRunLoopRunResult Run(__CFRunLoop* loop, std::u16string_view mode, CFTimeInterv
   Loops& loops = State();
   std::unique_lock<std::mutex> lock(loops.mutex);
   for (;;) {
-    auto ready = std::find_if(loops.queue.begin(), loops.queue.end(),
-                              [&](const Work& work) { return Deliverable(loops, work, loop, mode); });
+    auto ready = std::find_if(loops.queue.begin(), loops.queue.end(), [&](const Work& work) {
+      return Deliverable(loops, work, loop, mode);
+    });
     if (ready != loops.queue.end()) {
       Work work = std::move(*ready);
       loops.queue.erase(ready);
@@ -170,6 +188,7 @@ void PerformOnSource(CFRunLoopSourceRef source, std::function<void()> work) {
     loops.queue.push_back({object, std::move(work)});
   }
   loops.changed.notify_all();
+  WakeMain();
 }
 
 void PerformOnMainQueue(std::function<void()> work) {
@@ -180,6 +199,7 @@ void PerformOnMainQueue(std::function<void()> work) {
     loops.queue.push_back({source, std::move(work)});
   }
   loops.changed.notify_all();
+  WakeMain();
 }
 
 std::vector<std::string> MainRunLoopModes(CFRunLoopSourceRef source) {
@@ -190,6 +210,13 @@ std::vector<std::string> MainRunLoopModes(CFRunLoopSourceRef source) {
     if (s.loop == MainLoop() && s.source == source) modes.push_back(ToUtf8(s.mode));
   }
   return modes;
+}
+
+void SetMainRunLoopWakeup(MainRunLoopWakeup wakeup, void* context) {
+  Wakeup& wake = TheWakeup();
+  std::lock_guard<std::mutex> lock(wake.mutex);
+  wake.wakeup = wakeup;
+  wake.context = context;
 }
 
 std::size_t PumpMainRunLoop(const char* mode) {
@@ -246,14 +273,12 @@ CFRunLoopRunResult CFRunLoopRunInMode(CFStringRef mode, CFTimeInterval seconds,
   if (loop->isMain) sim::MainQueueSource();
   std::size_t handled = 0;
   std::u16string name = sim::ModeName(mode, "CFRunLoopRunInMode");
-  return sim::Run(loop, name, seconds,
-                  returnAfterSourceHandled != 0, &handled);
+  return sim::Run(loop, name, seconds, returnAfterSourceHandled != 0, &handled);
 }
 
 void CFRunLoopAddSource(CFRunLoopRef rl, CFRunLoopSourceRef source, CFStringRef mode) {
   auto* loop = sim::As<__CFRunLoop>(rl, sim::kTypeRunLoop, "CFRunLoopAddSource");
-  auto* object =
-      sim::As<__CFRunLoopSource>(source, sim::kTypeRunLoopSource, "CFRunLoopAddSource");
+  auto* object = sim::As<__CFRunLoopSource>(source, sim::kTypeRunLoopSource, "CFRunLoopAddSource");
   std::u16string name = sim::ModeName(mode, "CFRunLoopAddSource");
   if (sim::Tracing()) sim::TraceCall("CFRunLoopAddSource " + sim::ToUtf8(name));
   if (loop == nullptr || object == nullptr || name.empty()) return;
@@ -274,6 +299,7 @@ void CFRunLoopAddSource(CFRunLoopRef rl, CFRunLoopSourceRef source, CFStringRef 
     return;
   }
   loops.changed.notify_all();
+  if (loop->isMain) sim::WakeMain();
 }
 
 void CFRunLoopRemoveSource(CFRunLoopRef rl, CFRunLoopSourceRef source, CFStringRef mode) {

@@ -7,6 +7,7 @@
 #include "failure_injection.h"
 #include "platform/workspace.h"
 #include "run_loop.h"
+#include "sim/calls.h"
 #include "workspace_notifications.h"
 #include "world.h"
 
@@ -157,7 +158,9 @@ bool ActivateFirstRunningApplication(const char* bundleIdentifier) {
       sim::TraceCall("activateWithOptions " + std::to_string(pid) + " " +
                      std::to_string(sim::kActivateIgnoringOtherApps));
     }
-    world.activationRequests.push_back({pid, sim::kActivateIgnoringOtherApps});
+    // Kept for tests to read only while recording, so a long-lived host does not grow.
+    if (sim::Recording())
+      world.activationRequests.push_back({pid, sim::kActivateIgnoringOtherApps});
     accepted = first->application.acceptsActivation;
     // The platform reports an activation only when the frontmost application changes.
     if (accepted && world.frontmost != pid) {

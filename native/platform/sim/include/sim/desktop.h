@@ -85,7 +85,9 @@ std::size_t ActivationObserverCount();
 void SetTrusted(bool trusted);
 
 // A new element of pid; its id (> 0), or 0 for an unknown pid. A selected range of kind kNone
-// means the element has no "AXSelectedTextRange" attribute.
+// means the element has no "AXSelectedTextRange" attribute. While it is the frontmost
+// application's focused element and holds text, posted keyboard events edit it
+// (sim/text_field.h), and a change of its text posts "AXValueChanged".
 int AddElement(pid_t pid, const ElementValue& value = {}, const ElementValue& selectedRange = {});
 // Sets "AXValue"; with notify, posts "AXValueChanged" for the element.
 bool SetElementValue(int element, const ElementValue& value, bool notify = true);
@@ -95,6 +97,11 @@ bool SetSelectedRange(int element, const ElementValue& range);
 bool SetFocusedElement(pid_t pid, int element, bool notify = true);
 // Later calls on the element fail with kAXErrorInvalidUIElement.
 bool RemoveElement(int element);
+// What an element holds now, also after it went away; false for an unknown element.
+bool ElementValueOf(int element, ElementValue* value);
+bool SelectedRangeOf(int element, ElementValue* range);
+// The frontmost application's pid, 0 for none.
+pid_t Frontmost();
 // Posts a notification for an element of pid (0: the application element). Each observer of pid
 // that has the name registered on `registeredOn` (by default the element itself) gets one
 // delivery through its run loop source, naming `element`.

@@ -13,4 +13,12 @@ bool IsMainThread();
 // it runs, and returns how many pieces ran.
 std::size_t PumpMainRunLoop(const char* mode = nullptr);
 
+// Told whenever work may have become ready for the main run loop (work queued for a source, or a
+// source added to it), so that whoever runs the main run loop can wake and pump it, as the system
+// wakes a sleeping main thread. Runs on the thread that queued the work, under no lock of the
+// stand-in but its own: it must only wake, never pump. After SetMainRunLoopWakeup returns, the
+// previous wakeup is no longer running and is never called again. Null: nobody is told.
+using MainRunLoopWakeup = void (*)(void* context);
+void SetMainRunLoopWakeup(MainRunLoopWakeup wakeup, void* context);
+
 }  // namespace sim

@@ -1,0 +1,48 @@
+// How a simulated application's text field takes one keyboard event: the text and selection
+// after it. Positions count UTF-16 units; a surrogate pair is one character, never split.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "sim/core_foundation.h"
+#include "sim/core_graphics.h"
+
+namespace sim {
+
+// The virtual keys a text field acts on, with the values of HIToolbox's kVK_ names.
+constexpr CGKeyCode kKeyA = 0x00;              // kVK_ANSI_A
+constexpr CGKeyCode kKeyReturn = 0x24;         // kVK_Return
+constexpr CGKeyCode kKeyDelete = 0x33;         // kVK_Delete, the backspace key
+constexpr CGKeyCode kKeyForwardDelete = 0x75;  // kVK_ForwardDelete
+constexpr CGKeyCode kKeyLeftArrow = 0x7B;      // kVK_LeftArrow
+constexpr CGKeyCode kKeyRightArrow = 0x7C;     // kVK_RightArrow
+
+struct KeyPress {
+  CGKeyCode keyCode;
+  bool keyDown;
+  CGEventFlags flags;
+  std::u16string_view units;  // from CGEventKeyboardSetUnicodeString; empty when none was set
+};
+
+struct TextFieldEdit {
+  enum class Change { kNone, kSelection, kText };
+  Change change = Change::kNone;
+  std::u16string text;  // after the event, whatever the change
+  CFRange selection = {0, 0};
+};
+
+// The field's answer to one event, starting from its text and selection (a selection outside the
+// text is first brought inside it). Only key downs edit:
+// - with Command or Control held, only Command-A acts (it selects everything); other chords do
+//   nothing, even when they carry units;
+// - otherwise units, when the event has any, replace the selection and the caret follows them;
+// - without units: Return types "\n"; Delete removes the selection or the character before the
+//   caret, Forward Delete the selection or the character after it; the arrows collapse a
+//   selection to its start or end, or move the caret one character. Shift and Option change
+//   none of these: the field knows no extending or word-wise motion.
+// Every other key does nothing. The change is kText when the text differs afterwards, kSelection
+// when only the selection does.
+TextFieldEdit EditTextField(std::u16string_view text, CFRange selection, const KeyPress& key);
+
+}  // namespace sim

@@ -1,0 +1,179 @@
+// Posted keyboard events reaching the frontmost application's focused text element.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/accessibility.h"
+#include "platform/cf_ptr.h"
+#include "platform/core_graphics.h"
+#include "sim/calls.h"
+#include "sim/desktop.h"
+#include "sim/keyboard_events.h"
+#include "sim/objects.h"
+#include "sim/run_loop.h"
+#include "sim/text_field.h"
+
+namespace {
+
+using platform::CfPtr;
+using sim::ElementValue;
+using Strings = std::vector<std::string>;
+
+std::vector<std::string> g_notifications;
+
+void Record(AXObserverRef, AXUIElementRef, CFStringRef name, void*) {
+  char text[64] = {};
+  CFStringGetCString(name, text, sizeof text, kCFStringEncodingUTF8);
+  g_notifications.push_back(text);
+}
+
+void Post(CGKeyCode key, bool down, std::u16string_view units = u"", CGEventFlags flags = 0) {
+  CGEventRef event = CGEventCreateKeyboardEvent(nullptr, key, down);
+  CGEventSetFlags(event, flags);
+  CGEventKeyboardSetUnicodeString(event, units.size(),
+                                  reinterpret_cast<const UniChar*>(units.data()));
+  CGEventPost(kCGHIDEventTap, event);
+  CFRelease(event);
+}
+
+void Press(CGKeyCode key, std::u16string_view units = u"", CGEventFlags flags = 0) {
+  Post(key, true, units, flags);
+  Post(key, false, units, flags);
+}
+
+ElementValue ValueOf(int element) {
+  ElementValue value;
+  EXPECT_TRUE(sim::ElementValueOf(element, &value));
+  return value;
+}
+
+ElementValue RangeOf(int element) {
+  ElementValue range;
+  EXPECT_TRUE(sim::SelectedRangeOf(element, &range));
+  return range;
+}
+
+void ExpectRange(const ElementValue& range, CFIndex location, CFIndex length) {
+  ASSERT_EQ(range.kind, ElementValue::Kind::kRange);
+  EXPECT_EQ(range.range.location, location);
+  EXPECT_EQ(range.range.length, length);
+}
+
+// Application 7, frontmost, whose focused field holds "hello" with the caret after "he"; an
+// observer of the field's value changes on the main run loop.
+class TypingDelivery : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sim::ResetDesktop();
+    g_notifications.clear();
+    sim::Application app;
+    app.pid = 7;
+    ASSERT_TRUE(sim::AddApplication(app));
+    field_ = sim::AddElement(7, ElementValue::Text(u"hello"), ElementValue::Range(2, 0));
+    ASSERT_TRUE(sim::SetFocusedElement(7, field_, false));
+    ASSERT_TRUE(sim::SetFrontmost(7));
+    ASSERT_EQ(AXObserverCreate(7, Record, observer_.out()), kAXErrorSuccess);
+    auto element = CfPtr<AXUIElementRef>::Adopt(AXUIElementCreateApplication(7));
+    CfPtr<CFTypeRef> focused;
+    ASSERT_EQ(
+        AXUIElementCopyAttributeValue(element.get(), CFSTR("AXFocusedUIElement"), focused.out()),
+        kAXErrorSuccess);
+    ASSERT_EQ(AXObserverAddNotification(observer_.get(), static_cast<AXUIElementRef>(focused.get()),
+                                        CFSTR("AXValueChanged"), nullptr),
+              kAXErrorSuccess);
+    CFRunLoopAddSource(CFRunLoopGetMain(), AXObserverGetRunLoopSource(observer_.get()),
+                       kCFRunLoopDefaultMode);
+  }
+  void TearDown() override {
+    CFRunLoopRemoveSource(CFRunLoopGetMain(), AXObserverGetRunLoopSource(observer_.get()),
+                          kCFRunLoopDefaultMode);
+    observer_.reset();
+    EXPECT_EQ(sim::LiveObjectDescriptions(), Strings());
+    EXPECT_EQ(sim::Faults(), Strings());
+  }
+  int field_ = 0;
+  CfPtr<AXObserverRef> observer_;
+};
+
+TEST_F(TypingDelivery, TypedTextEditsTheFieldAndPostsOneValueChangePerKeyDown) {
+  Press(sim::kKeyA, u"y, ");
+  Press(sim::kKeyA, u"\U0001F600");
+  EXPECT_EQ(ValueOf(field_).text, u"hey, \U0001F600llo");
+  ExpectRange(RangeOf(field_), 7, 0);
+  EXPECT_EQ(sim::PumpMainRunLoop(), 2u);
+  EXPECT_EQ(g_notifications, (Strings{"AXValueChanged", "AXValueChanged"}));
+  // Every event is still recorded as before.
+  EXPECT_EQ(sim::PostedKeyboardEvents().size(), 4u);
+}
+
+TEST_F(TypingDelivery, CaretMovesSetTheRangeOnlyAndPostNothing) {
+  Press(sim::kKeyLeftArrow);
+  Press(sim::kKeyA, u"", kCGEventFlagMaskCommand);
+  Press(sim::kKeyA, u"v", kCGEventFlagMaskCommand);  // a chord: nothing typed
+  EXPECT_EQ(ValueOf(field_).text, u"hello");
+  ExpectRange(RangeOf(field_), 0, 5);
+  EXPECT_EQ(sim::PumpMainRunLoop(), 0u);
+  EXPECT_TRUE(g_notifications.empty());
+}
+
+TEST_F(TypingDelivery, WithoutASelectedRangeTheCaretIsAtTheEnd) {
+  ASSERT_TRUE(sim::SetSelectedRange(field_, ElementValue::None()));
+  Press(sim::kKeyDelete);
+  EXPECT_EQ(ValueOf(field_).text, u"hell");
+  ExpectRange(RangeOf(field_), 4, 0);
+}
+
+TEST_F(TypingDelivery, KeysEditWhileRecordingIsOff) {
+  sim::SetRecording(false);
+  Press(sim::kKeyReturn);
+  sim::SetRecording(true);
+  EXPECT_EQ(ValueOf(field_).text, u"he\nllo");
+  EXPECT_TRUE(sim::PostedKeyboardEvents().empty());
+  EXPECT_EQ(sim::PumpMainRunLoop(), 1u);
+}
+
+TEST_F(TypingDelivery, NothingIsEditedWithoutAFocusedTextElementOfTheFrontmostApplication) {
+  struct Case {
+    const char* description;
+    void (*arrange)(int field);
+    ElementValue expected;  // the field's value afterwards
+  };
+  const Case cases[] = {
+      {"no frontmost application", [](int) { sim::SetFrontmost(0); }, ElementValue::Text(u"hello")},
+      {"another application frontmost",
+       [](int) {
+         sim::Application other;
+         other.pid = 9;
+         sim::AddApplication(other);
+         sim::SetFrontmost(9);
+       },
+       ElementValue::Text(u"hello")},
+      {"no focused element", [](int) { sim::SetFocusedElement(7, 0, false); },
+       ElementValue::Text(u"hello")},
+      {"the element has gone", [](int field) { sim::RemoveElement(field); },
+       ElementValue::Text(u"hello")},
+      {"the application has gone", [](int) { sim::RemoveApplication(7); },
+       ElementValue::Text(u"hello")},
+      {"a value that is not text",
+       [](int field) { sim::SetElementValue(field, ElementValue::Number(3), false); },
+       ElementValue::Number(3)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.description);
+    TearDown();
+    SetUp();
+    c.arrange(field_);
+    Press(sim::kKeyA, u"x");
+    Press(sim::kKeyLeftArrow);
+    ElementValue value = ValueOf(field_);
+    EXPECT_EQ(value.kind, c.expected.kind);
+    EXPECT_EQ(value.text, c.expected.text);
+    ExpectRange(RangeOf(field_), 2, 0);
+    EXPECT_EQ(sim::PumpMainRunLoop(), 0u);
+    EXPECT_TRUE(g_notifications.empty());
+  }
+}
+
+}  // namespace
