@@ -1,91 +1,105 @@
 'use strict';
-// An example host: what the dictation app's main process does with the native layer. It watches
-// Fn with pelloran, follows the focused text with ostwick, types into it and switches
-// applications.
+// An example host: the dictation loop of the app's main process, on the package's public entry
+// points only. Hold Fn and speak; release it, and the transcript is typed into the focused field,
+// whose "value" event proves that it landed. Then a switch to another application.
 //
-// On macOS it works on the real desktop: grant Input Monitoring and Accessibility to the terminal
-// that runs it. A plain Node.js process does not run the main run loop, so ostwick's events only
-// arrive in a host that does (an Electron main process); the queries and input functions work
-// anywhere. Everywhere else it works on the simulated desktop, which it fills with a small scene
-// and whose main run loop it runs itself, as Electron would.
-const fs = require('node:fs');
-const path = require('node:path');
-const { spawn } = require('node:child_process');
-const readline = require('node:readline');
-const { ostwick, pelloranPath } = require('..');
+// Off macOS it runs on the simulated desktop, which it fills with two applications and whose Fn
+// it presses itself. On a Mac it watches the real Fn key and prints what happens; it types the
+// transcript into the frontmost application only with --type. Ctrl-C ends it there.
+const { ostwick, startFnWatcher, isSimulated } = require('dictation-native');
 
-const out = path.join(__dirname, '..', 'build', 'out');
-const controlPath = path.join(out, 'simdesktop_control.node');
-const desktop = process.platform !== 'darwin' && fs.existsSync(controlPath)
-  ? require(controlPath)
-  : null;
+const kTranscript = ' milk, eggs';  // what speech to text would have given
+const typeOnMac = process.argv.includes('--type');
 
-const log = (...parts) => console.log(...parts);
-const later = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+// Piped into `head`, the reader goes away: end quietly.
+process.stdout.on('error', (error) => {
+  if (error.code === 'EPIPE') process.exit(0);
+  throw error;
+});
+const say = (line) => process.stdout.write(`${line}\n`);
 
-// The Fn key watcher. On the simulated desktop, scripted key values reach it through the
-// stand-in's channel on descriptor 3: a keyboard whose Fn element is pressed and released.
-function startWatcher() {
-  const stdio = desktop ? ['pipe', 'pipe', 'ignore', 'pipe'] : ['pipe', 'pipe', 'ignore'];
-  const watcher = spawn(pelloranPath, [], { stdio });
-  readline.createInterface({ input: watcher.stdout }).on('line', (line) => {
-    const { event, message } = JSON.parse(line);
-    log(`pelloran  ${event}${message ? `: ${message}` : ''}`);
-  });
-  watcher.on('exit', (code) => log(`pelloran  exited with status ${code}`));
-  if (desktop) {
-    watcher.stdio[3].write(['hidsim 1', 'device keyboard 1:6', 'start',
-      'value keyboard 0xFF:3 1', 'value keyboard 7:4 1', 'value keyboard 0xFF:3 0', ''].join('\n'));
-  }
-  return watcher;
-}
-
-// A small desktop: a notes application with a text field, frontmost, and a mail application.
-function buildScene() {
+function simulatedScene() {
+  const desktop = require('dictation-native/simulated');
   desktop.reset();
-  desktop.setTrusted(true);
-  desktop.addApplication({ pid: 101, name: 'Notes', bundleId: 'com.example.notes' });
-  desktop.addApplication({ pid: 102, name: 'Mail', bundleId: 'com.example.mail' });
-  const note = desktop.addElement(101, {
-    value: 'Shopping list:', selectedRange: { range: { location: 14, length: 0 } },
-  });
-  const subject = desktop.addElement(102, { value: 'Re: dinner' });
-  desktop.setFocused(101, note, { notify: false });
-  desktop.setFocused(102, subject, { notify: false });
-  desktop.setFrontmost(101);
-  return { note };
+  const notes = desktop.addApplication({ name: 'Notes', bundleId: 'com.example.notes' });
+  const mail = desktop.addApplication({ name: 'Mail', bundleId: 'com.example.mail' });
+  const note = notes.addTextField({ value: 'Shopping list:' });
+  notes.focus(note, { notify: false });
+  mail.focus(mail.addTextField({ value: 'Re: dinner' }), { notify: false });
+  desktop.setFrontmost(notes);
+  say('This is not macOS: running on the simulated desktop. It holds');
+  say('  Notes (com.example.notes), in front, its text field focused: "Shopping list:"');
+  say('  Mail (com.example.mail), its text field focused: "Re: dinner"');
+  say('and the example presses and releases Fn itself.\n');
+  return { desktop, mail };
 }
 
-async function main() {
-  const watcher = startWatcher();
-  const scene = desktop ? buildScene() : null;
-  // Electron's main process runs the main run loop; here the example does it.
-  const pump = desktop ? setInterval(() => desktop.pump(), 10) : null;
-
-  log(`ostwick   isAxTrusted() = ${ostwick.isAxTrusted()}`);
-  log(`ostwick   frontmostBundleId() = ${JSON.stringify(ostwick.frontmostBundleId())}`);
-  ostwick.start((kind, payload) => log(`ostwick   event ${kind} ${JSON.stringify(payload)}`));
-  await later(100);
-
-  log(`ostwick   getFocusedValue() = ${JSON.stringify(ostwick.getFocusedValue())}`);
-  log(`ostwick   getFocusedRange() = ${JSON.stringify(ostwick.getFocusedRange())}`);
-
-  log(`ostwick   typeText(" milk, eggs") = ${ostwick.typeText(' milk, eggs')}`);
-  if (scene) {
-    // The simulated application takes the typed text the way a real one would, and says so.
-    const typed = desktop.keyboardEvents().filter((e) => e.keyDown).map((e) => e.text).join('');
-    desktop.setValue(scene.note, `Shopping list:${typed}`);
+function checkPermissions() {
+  if (!ostwick.isAxTrusted()) {
+    say('The Accessibility permission is missing: grant it to the app that runs this (the ' +
+        'terminal) in System Settings > Privacy & Security > Accessibility, then run it again.');
   }
-  await later(100);
+  say('A plain Node.js process does not run the main run loop, so no "app", "focus" or ' +
+      '"value" event arrives here; an Electron main process gets them.');
+  say(typeOnMac ? `Releasing Fn types "${kTranscript}" into the frontmost application.`
+    : 'Releasing Fn types nothing: run with --type to type the transcript into the ' +
+      'frontmost application.');
+  say('Hold Fn and release it; Ctrl-C ends.\n');
+}
 
-  log(`ostwick   postKeyChord(0, 1) [Command-A] = ${ostwick.postKeyChord(0, 1)}`);
-  log(`ostwick   activateApp("com.example.mail") = ${ostwick.activateApp('com.example.mail')}`);
-  await later(100);
+function main() {
+  const scene = isSimulated ? simulatedScene() : null;
+  if (!scene) checkPermissions();
 
-  ostwick.stop();
-  watcher.stdin.end();
-  await later(100);
-  if (pump) clearInterval(pump);
+  let afterTyping = null;  // what to do once the typed text's "value" event arrives
+  ostwick.start((kind, payload) => {
+    say(`  event ${kind} ${JSON.stringify(payload)}`);
+    if (kind === 'value' && afterTyping && payload.endsWith(kTranscript)) {
+      const next = afterTyping;
+      afterTyping = null;
+      next();
+    }
+  });
+
+  const finish = () => {
+    ostwick.stop();
+    watcher.stop();
+  };
+  const switchApplication = () => {
+    say('\nSwitching to Mail: its "app" and "value" follow.');
+    scene.mail.activate();
+    setTimeout(finish, 200);
+  };
+
+  const watcher = startFnWatcher((event) => {
+    if (event === 'ready') {
+      say('pelloran is watching Fn.');
+      if (scene) setTimeout(() => scene.desktop.pressFn(), 100);
+    } else if (event === 'fnDown') {
+      say('Fn down: listening...');
+      if (scene) setTimeout(() => scene.desktop.releaseFn(), 300);
+    } else if (event === 'fnUp') {
+      say(`Fn up: the transcript is "${kTranscript}".`);
+      if (scene || typeOnMac) {
+        if (scene) afterTyping = switchApplication;
+        say(`typeText(${JSON.stringify(kTranscript)}) = ${ostwick.typeText(kTranscript)}`);
+      }
+    }
+  }, {
+    onError: (error) => {
+      if (error.line && /-536870174$/.test(error.message)) {
+        say('The Input Monitoring permission is missing: grant it to the app that runs this (the ' +
+            'terminal) in System Settings > Privacy & Security > Input Monitoring.');
+      } else {
+        say(`pelloran: ${error.message}`);
+      }
+    },
+    onExit: (code) => {
+      say(`pelloran ended with status ${code}.`);
+      ostwick.stop();
+    },
+  });
+  process.on('SIGINT', finish);
 }
 
 main();

@@ -1,0 +1,167 @@
+// Types of dictation-native/simulated: the simulated desktop, for an app's own tests.
+/// <reference types="node" />
+
+// The module is the desktop itself (module.exports); its types live in the namespace of the
+// same name: import desktop from 'dictation-native/simulated', then desktop.SimulatedElement.
+declare namespace desktop {
+  /** What an element's "AXValue" (or "AXSelectedTextRange") attribute can hold. */
+  export type ElementValue =
+    | string                                           // text
+    | number                                           // a number
+    | boolean                                          // a boolean
+    | { range: { location: number; length: number } }  // an AXValue holding a CFRange
+    | { point: { x: number; y: number } }              // an AXValue holding a CGPoint
+    | null;                                            // none: the attribute is missing
+
+  /** A selection in UTF-16 units; a caret is a range of length 0. */
+  export interface TextRange {
+    location: number;
+    length: number;
+  }
+
+  /** One keyboard event that the host posted (kept while recording). */
+  export interface KeyboardEvent {
+    keyCode: number;
+    keyDown: boolean;
+    /** The CGEventFlags word when it was posted. */
+    flags: number;
+    /** The UTF-16 units it carries ([] when none). */
+    units: number[];
+    /** The same units as a string. */
+    text: string;
+    /** The tap it was posted to. */
+    tap: number;
+  }
+
+  export interface SimulatedElement {
+    readonly application: SimulatedApplication;
+    readonly id: number;
+    /** The element's value. Setting it tells observers, as an application's own change does. */
+    value: ElementValue;
+    /** The selected range, or null when the element has none. Setting it tells nobody. */
+    selection: TextRange | null;
+    /** Sets the value without telling observers, as when a scene is set up. */
+    setValueQuietly(value: ElementValue): void;
+    /** The element goes away: later calls on it fail as for a closed window's element. */
+    remove(): void;
+  }
+
+  export interface SimulatedApplication {
+    readonly pid: number;
+    readonly name: string | null;
+    readonly bundleId: string | null;
+    /** False: activateApp() of its bundle identifier is refused. */
+    readonly acceptsActivation: boolean;
+    /**
+     * A text field. Typing into the application while it is frontmost and the field is focused
+     * edits it as a text field would: text at the selection, Delete and Forward Delete, the left
+     * and right arrows, Return, Command-A; each edit is announced as a value change.
+     */
+    addTextField(options?: { value?: string; selection?: TextRange }): SimulatedElement;
+    /** Any element, with any value. */
+    addElement(options?: { value?: ElementValue; selectedRange?: ElementValue }): SimulatedElement;
+    /** Moves keyboard focus within the application (null: to nothing); tells observers unless notify is false. */
+    focus(element: SimulatedElement | null, options?: { notify?: boolean }): void;
+    /** The user brings the application to the front: the workspace announces the activation. */
+    activate(): void;
+    /** The application quits, with its elements. */
+    quit(): void;
+  }
+
+  /**
+   * Platform operations that can be made to fail, each as the platform fails it:
+   * - "AXObserverCreate": result (default kAXErrorFailure) and no observer; withValue: an observer
+   *   comes back with the failure; result 0: success without an observer.
+   * - "AXUIElementCreateApplication": null.
+   * - "AXUIElementCopyAttributeValue": result (default kAXErrorCannotComplete); withValue: a value
+   *   comes back anyway; attribute: only calls for that attribute count.
+   * - "AXObserverGetRunLoopSource": null.
+   * - "AXObserverAddNotification": result (default kAXErrorFailure), nothing registered.
+   * - "CGEventCreateKeyboardEvent": null, so typeText or postKeyChord gives false.
+   * - "addObserverForName": the workspace gives no token.
+   */
+  export type FailingOperation =
+    | 'AXObserverCreate'
+    | 'AXUIElementCreateApplication'
+    | 'AXUIElementCopyAttributeValue'
+    | 'AXObserverGetRunLoopSource'
+    | 'AXObserverAddNotification'
+    | 'CGEventCreateKeyboardEvent'
+    | 'addObserverForName';
+
+  export interface InjectOptions {
+    /** Calls to let pass first (default 0). */
+    skip?: number;
+    /** Calls that fail (default 1). */
+    count?: number;
+    /** The result the failing calls give. */
+    result?: number;
+    withValue?: boolean;
+    attribute?: string;
+  }
+
+  export interface SimulatedDesktop {
+    readonly isSimulated: true;
+    /**
+     * Forgets every application, element, event, record and armed failure; the host is trusted
+     * again. Call it between tests, while ostwick is stopped. Recording stays as set.
+     */
+    reset(): void;
+    /** A running application; its pid is chosen when not given. */
+    addApplication(options?: {
+      name?: string | null;
+      bundleId?: string | null;
+      pid?: number;
+      acceptsActivation?: boolean;
+    }): SimulatedApplication;
+    /** The frontmost application, or null. */
+    frontmost(): SimulatedApplication | null;
+    /** Makes an application frontmost (null: none) without any announcement, as at start-up. */
+    setFrontmost(application: SimulatedApplication | null): void;
+    /** Whether the host holds the Accessibility permission. Without it no focus or value is seen. */
+    setTrusted(trusted: boolean): void;
+
+    /** Presses Fn: every watcher from startFnWatcher that still runs writes "fnDown". */
+    pressFn(): void;
+    /** Releases Fn: "fnUp". */
+    releaseFn(): void;
+    /**
+     * The next watcher cannot open the HID manager: its "error" line carries this result, by
+     * default -536870174 (kIOReturnNotPermitted, as without Input Monitoring), and it exits with 1.
+     */
+    failNextWatcherOpen(result?: number): void;
+
+    /** Keeps records for tests to read (off by default, so a long-lived host keeps nothing). */
+    setRecording(on: boolean): void;
+    /** The keyboard events posted while recording. */
+    keyboardEvents(): KeyboardEvent[];
+    /** All keyboard events posted since the last reset or clearRecords(), recorded or not. */
+    postedEventCount(): number;
+    /** The activation requests (activateApp) made while recording. */
+    activationRequests(): { pid: number; options: number }[];
+    /** The platform calls made while recording, one line each. */
+    calls(): string[];
+    /** Forgets the keyboard events and the calls recorded so far. */
+    clearRecords(): void;
+
+    /** Makes the next calls of a platform operation fail. */
+    inject(operation: FailingOperation, options?: InjectOptions): void;
+
+    /**
+     * The simulated main run loop runs from the host's event loop (on by default, as in
+     * Electron), woken when work is queued, never keeping the host alive. A test that pumps it
+     * by hand switches this off. Main thread only.
+     */
+    setAutoRun(on: boolean): void;
+    /** Runs the main run loop until nothing is ready; returns how many pieces of work ran. */
+    pump(): number;
+
+    /** Platform objects still alive. */
+    liveObjects(): string[];
+    /** Ownership faults seen: a double release, a use after release. */
+    faults(): string[];
+  }
+}
+
+declare const desktop: desktop.SimulatedDesktop;
+export = desktop;

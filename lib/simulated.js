@@ -1,0 +1,178 @@
+'use strict';
+// dictation-native/simulated: the simulated desktop, for an app's own tests on a machine without
+// macOS. The app's code stays as it is: it uses ostwick and startFnWatcher from the main entry
+// point, and they run against the desktop that a test sets up here. Loading this entry point
+// starts the simulated main run loop from the host's event loop, as Electron runs the real one.
+const { buildCommand, controlPath, out, platform } = require('./build');
+const fnChannel = require('./fn_channel');
+
+if (platform === null) {
+  throw new Error(`dictation-native/simulated: the package is not built (nothing in ${out}). ` +
+                  `Build it with \`${buildCommand}\`.`);
+}
+if (platform !== 'simulated') {
+  throw new Error('dictation-native/simulated: this build calls the real macOS frameworks. The ' +
+                  'simulated desktop is in a simulated build: every build off macOS, or one ' +
+                  `configured with -DDICTATION_PLATFORM=simulated (then \`${buildCommand}\`).`);
+}
+const control = require(controlPath);
+
+// What a failed open of the HID manager gives without the Input Monitoring permission.
+const kIOReturnNotPermitted = -536870174;
+
+let recording = false;
+let nextPid = 1000;
+
+class SimulatedElement {
+  constructor(application, id) {
+    this.application = application;
+    this.id = id;
+  }
+
+  get value() {
+    return control.elementValue(this.id);
+  }
+
+  set value(value) {
+    control.setValue(this.id, value);
+  }
+
+  get selection() {
+    return control.selectedRange(this.id);
+  }
+
+  set selection(range) {
+    control.setSelectedRange(this.id, range === null ? null : { range });
+  }
+
+  // Sets the value without telling observers, as when a scene is set up.
+  setValueQuietly(value) {
+    control.setValue(this.id, value, { notify: false });
+  }
+
+  // The element goes away: the application's later calls on it fail.
+  remove() {
+    control.removeElement(this.id);
+  }
+}
+
+class SimulatedApplication {
+  constructor({ pid, name, bundleId, acceptsActivation }) {
+    this.pid = pid;
+    this.name = name;
+    this.bundleId = bundleId;
+    this.acceptsActivation = acceptsActivation;
+  }
+
+  // A text element: its text and its selection (a caret at the end unless given).
+  addTextField({ value = '', selection } = {}) {
+    const range = selection ?? { location: value.length, length: 0 };
+    return new SimulatedElement(this, control.addElement(this.pid, {
+      value, selectedRange: { range },
+    }));
+  }
+
+  // Any element, with any value the accessibility interface may give (see the types).
+  addElement({ value = null, selectedRange = null } = {}) {
+    return new SimulatedElement(this, control.addElement(this.pid, { value, selectedRange }));
+  }
+
+  // Moves the application's keyboard focus (null: to nothing); observers are told unless
+  // notify is false.
+  focus(element, { notify = true } = {}) {
+    control.setFocused(this.pid, element === null ? 0 : element.id, { notify });
+  }
+
+  // The user brings the application to the front: the workspace announces the activation.
+  activate() {
+    control.activate(this.pid);
+  }
+
+  quit() {
+    control.removeApplication(this.pid);
+  }
+}
+
+const applications = new Map();
+
+const desktop = {
+  isSimulated: true,
+
+  // Forgets every application, element, event, record and armed failure. Call it between tests,
+  // while ostwick is stopped. Recording stays as set (off unless switched on).
+  reset() {
+    control.reset();
+    control.setRecording(recording);
+    fnChannel.reset();
+    applications.clear();
+    nextPid = 1000;
+  },
+
+  addApplication({ name = null, bundleId = null, pid, acceptsActivation = true } = {}) {
+    const application = new SimulatedApplication({
+      pid: pid ?? nextPid++, name, bundleId, acceptsActivation,
+    });
+    control.addApplication(application);
+    applications.set(application.pid, application);
+    return application;
+  },
+
+  // The frontmost application, or null.
+  frontmost() {
+    return applications.get(control.frontmost()) ?? null;
+  },
+
+  // Makes an application frontmost (null: none) without any announcement, as at start-up.
+  setFrontmost(application) {
+    control.setFrontmost(application === null ? 0 : application.pid);
+  },
+
+  // Whether the host holds the Accessibility permission (isAxTrusted()).
+  setTrusted(trusted) {
+    control.setTrusted(trusted);
+  },
+
+  // Fn, for every watcher that startFnWatcher started and that still runs.
+  pressFn() {
+    fnChannel.setFn(true);
+  },
+  releaseFn() {
+    fnChannel.setFn(false);
+  },
+  // The next watcher cannot open the HID manager: by default as without Input Monitoring.
+  failNextWatcherOpen(result = kIOReturnNotPermitted) {
+    fnChannel.failNextOpen(result);
+  },
+
+  // Records for tests to read: the platform calls, the keyboard events posted, the activation
+  // requests. Off by default, so a long-lived host keeps nothing per event.
+  setRecording(on) {
+    recording = on === true;
+    control.setRecording(recording);
+  },
+  keyboardEvents: () => control.keyboardEvents(),
+  postedEventCount: () => control.postedEventCount(),
+  activationRequests: () => control.activationRequests(),
+  calls: () => control.calls(),
+  clearRecords() {
+    control.clearKeyboardEvents();
+    control.clearCalls();
+  },
+
+  // Makes platform calls fail (see the types for the operations and options).
+  inject: (operation, options) => control.inject(operation, options),
+
+  // The main run loop runs from the host's event loop by default; a test that pumps it by hand
+  // switches that off.
+  setAutoRun: (on) => control.setAutoRun(on),
+  pump: () => control.pump(),
+
+  // The ownership accounting: objects still alive, and faults such as a double release.
+  liveObjects: () => control.liveObjects(),
+  faults: () => control.faults(),
+};
+
+control.setRecording(false);
+control.setAutoRun(true);
+
+module.exports = desktop;
