@@ -140,6 +140,63 @@ describe('stop', () => {
   });
 });
 
+describe('events queued across a stop and the next start', () => {
+  // Queues `count` value events numbered from `from`: the element's text is the number. Each
+  // change is delivered at once (a value event carries the text at delivery), and none of the
+  // events reaches JavaScript before the test yields.
+  function queueValues(element, from, count) {
+    for (let i = from; i < from + count; i += 1) {
+      desktop.setValue(element, String(i));
+      desktop.pump();
+    }
+  }
+  async function settleUntil(done) {
+    while (!done()) await settle();
+  }
+
+  // More than the host dispatches of one thread-safe function in a turn of its event loop.
+  const kQueued = 5000;
+
+  test('start(sameFunction) after stop: every event once, in emission order', async () => {
+    const { alpha } = twoApplications(desktop);
+    const r = recorder();
+    ostwick.start(r.callback);
+    queueValues(alpha, 0, kQueued);
+    ostwick.stop();
+    ostwick.start(r.callback);  // emits the focused element's text again, as every start does
+    queueValues(alpha, kQueued, kQueued);
+    await settleUntil(() => r.calls.length >= 2 * kQueued + 2);
+    await settle();
+
+    const expected = [['value', 'alpha text']];
+    for (let i = 0; i < kQueued; i += 1) expected.push(['value', String(i)]);
+    expected.push(['value', String(kQueued - 1)]);
+    for (let i = kQueued; i < 2 * kQueued; i += 1) expected.push(['value', String(i)]);
+    assert.deepEqual(r.take(), expected);
+  });
+
+  test('each event goes to the callback current when it was emitted, none after stop', async () => {
+    const { alpha } = twoApplications(desktop);
+    const f = recorder();
+    const g = recorder();
+    ostwick.start(f.callback);
+    queueValues(alpha, 0, kQueued);
+    ostwick.stop();
+    queueValues(alpha, 100000, 10);  // emitted while stopped: nobody hears them
+    ostwick.start(g.callback);
+    queueValues(alpha, kQueued, 10);
+    await settleUntil(() => f.calls.length >= kQueued + 1 && g.calls.length >= 11);
+    await settle();
+
+    const numbers = (calls) => calls.map((call) => call.args[1]);
+    const fSeen = numbers(f.calls);
+    assert.equal(fSeen.length, kQueued + 1);
+    assert.deepEqual(fSeen.slice(1), Array.from({ length: kQueued }, (_, i) => String(i)));
+    assert.deepEqual(numbers(g.calls),
+                     ['100009', ...Array.from({ length: 10 }, (_, i) => String(kQueued + i))]);
+  });
+});
+
 describe('what start does not depend on', () => {
   test('without the accessibility permission start still returns true and registers', async () => {
     twoApplications(desktop);

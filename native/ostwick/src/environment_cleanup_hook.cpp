@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/state_lock.h"
 #include "napi_status.h"
 
 namespace ostwick {
@@ -13,11 +14,14 @@ struct CleanupHook {
 };
 
 // The hook of the current started period; null while stopped. A hook that was forgotten from
-// another environment stays registered with its own, which frees it when it ends.
+// another environment stays registered with its own, which frees it when it ends. Guarded by the
+// state lock.
 CleanupHook* g_armedHook = nullptr;
 
-// Runs on the thread of the environment that is ending, after its JavaScript has stopped.
+// Runs on the thread of the environment that is ending, after its JavaScript has stopped, while
+// the main thread may be delivering the platform's callbacks: hence the lock.
 void OnEnvironmentCleanup(void* data) {
+  std::unique_lock<std::mutex> lock = LockState();
   auto* hook = static_cast<CleanupHook*>(data);
   const bool armed = hook == g_armedHook;
   void (*stop)() = hook->stop;

@@ -7,12 +7,15 @@
 
 namespace ostwick {
 
-// Runs on the JavaScript thread of `env`. Registers a hook that calls `stop` when `env` ends.
+// Both run on the JavaScript thread of `env`, with the state lock held; the hook takes the lock
+// itself before it calls `stop`.
+
+// Registers a hook that calls `stop` when `env` ends.
 // Call it after the channel is created in `env`: the host runs cleanup hooks in reverse order of
 // registration, so `stop` then still finds the channel alive and releases it itself.
 void StopWhenEnvironmentEnds(napi_env env, void (*stop)());
 
-// Runs on the JavaScript thread of `env`, from stop. The hook no longer stops anything.
+// From stop: the hook no longer stops anything.
 void ForgetEnvironmentEnd(napi_env env);
 
 }  // namespace ostwick
