@@ -100,6 +100,10 @@ export interface Control {
   //   "CGEventCreateKeyboardEvent"     -> null
   //   "AXObserverAddNotification"      -> result (default kAXErrorFailure), nothing registered
   //   "addObserverForName"             -> the workspace gives no token
+  //   "CFStringGetCharactersPtr", "CFStringGetCStringPtr"
+  //                                    -> null: the string keeps its storage to itself, as the
+  //                                       platform may at any time (eight-bit text, every unit at
+  //                                       most 0xFF, never hands out UTF-16 storage)
   //   "napi_create_threadsafe_function", "napi_set_named_property"
   //                                    -> that Node-API call of ostwick fails (test builds only)
   // Injections of one operation apply one after another, in the order made.

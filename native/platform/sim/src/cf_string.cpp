@@ -1,8 +1,10 @@
 // CFString of the simulated desktop: UTF-16 text, as the framework keeps it.
+#include <algorithm>
 #include <map>
 #include <mutex>
 
 #include "cf_values.h"
+#include "failure_injection.h"
 
 namespace sim {
 namespace {
@@ -154,10 +156,18 @@ __CFString::__CFString(std::u16string_view units)
   auto* copy = new char16_t[units.size() + 1];
   units.copy(copy, units.size());
   data_ = copy;
+  if (std::all_of(units.begin(), units.end(), [](char16_t unit) { return unit <= 0xFF; })) {
+    latin1_ = new char[units.size() + 1];
+    std::transform(units.begin(), units.end(), latin1_,
+                   [](char16_t unit) { return static_cast<char>(unit); });
+    latin1_[units.size()] = '\0';
+  }
 }
 
 void __CFString::DropContents() {
   if (owned_) delete[] data_;
+  delete[] latin1_;
+  latin1_ = nullptr;
   owned_ = false;
   data_ = nullptr;
   size_ = 0;
@@ -219,6 +229,37 @@ Boolean CFStringGetCString(CFStringRef theString, char* buffer, CFIndex bufferSi
   }
   buffer[length] = '\0';
   return true;
+}
+
+const UniChar* CFStringGetCharactersPtr(CFStringRef theString) {
+  auto* object = sim::As<__CFString>(theString, sim::kTypeString, "CFStringGetCharactersPtr");
+  if (object == nullptr) return nullptr;
+  // Eight-bit text has no UTF-16 storage to hand out, as in the framework; and a test may make
+  // any string keep its storage to itself.
+  sim::Failure failure;
+  const bool withheld = sim::TakeFailure("CFStringGetCharactersPtr", 0, &failure);
+  if (object->latin1() != nullptr || withheld) return nullptr;
+  return reinterpret_cast<const UniChar*>(object->text().data());
+}
+
+void CFStringGetCharacters(CFStringRef theString, CFRange range, UniChar* buffer) {
+  std::u16string_view units;
+  if (!sim::StringText(theString, "CFStringGetCharacters", &units) || buffer == nullptr) return;
+  if (range.location < 0 || range.length < 0 ||
+      static_cast<std::size_t>(range.location + range.length) > units.size()) {
+    sim::RecordFault("CFStringGetCharacters: range outside the string");
+    return;
+  }
+  units.substr(static_cast<std::size_t>(range.location), static_cast<std::size_t>(range.length))
+      .copy(reinterpret_cast<char16_t*>(buffer), static_cast<std::size_t>(range.length));
+}
+
+const char* CFStringGetCStringPtr(CFStringRef theString, CFStringEncoding encoding) {
+  auto* object = sim::As<__CFString>(theString, sim::kTypeString, "CFStringGetCStringPtr");
+  if (object == nullptr || encoding != kCFStringEncodingISOLatin1) return nullptr;
+  sim::Failure failure;
+  if (sim::TakeFailure("CFStringGetCStringPtr", 0, &failure)) return nullptr;
+  return object->latin1();
 }
 
 }  // extern "C"

@@ -21,19 +21,26 @@ struct __CFString : sim::Object {
   }
   std::string Describe() const override;
   std::u16string_view text() const { return {data_, size_}; }
+  // The text in eight bits, NUL-terminated, when every unit fits: the framework keeps such text
+  // that way and hands out no UTF-16 storage for it. Null otherwise.
+  const char* latin1() const { return latin1_; }
 
  private:
   const char16_t* data_;
   std::size_t size_;
   bool owned_ = false;
+  char* latin1_ = nullptr;
 };
 
 struct __CFNumber : sim::Object {
   // The type is the storage type the framework reports: 32-bit integers stay 32-bit, every
   // native-width integer is 64-bit, and reals are 64-bit floats.
   __CFNumber(CFNumberType type, long long integer, double real)
-      : Object(sim::kTypeNumber), type(type), isFloat(type == kCFNumberFloat64Type),
-        integer(integer), real(real) {}
+      : Object(sim::kTypeNumber),
+        type(type),
+        isFloat(type == kCFNumberFloat64Type),
+        integer(integer),
+        real(real) {}
   bool Equals(const Object& other) const override;
   std::string Describe() const override;
   CFNumberType type;
@@ -74,7 +81,6 @@ std::u16string FromUtf8(const std::string& utf8);  // invalid sequences become U
 // are not UTF-8.
 bool ToUtf8Exact(std::u16string_view units, std::string* utf8);
 bool FromUtf8Exact(const std::string& utf8, std::u16string* units);
-
 
 CFNumberRef NewInteger(long long value);
 CFNumberRef NewReal(double value);

@@ -19,6 +19,9 @@ constexpr std::string_view kOperations[] = {
     "AXObserverAddNotification",
     "CGEventCreateKeyboardEvent",
     "addObserverForName",
+    // Not failures on the platform, which may keep a string's storage to itself at any time.
+    "CFStringGetCharactersPtr",
+    "CFStringGetCStringPtr",
     "napi_create_threadsafe_function",
     "napi_set_named_property",
 };

@@ -51,6 +51,7 @@ Boolean CFEqual(CFTypeRef cf1, CFTypeRef cf2);
 
 // Strings. In C++ the framework's CF_ENUM types are enums with a fixed underlying type.
 typedef enum CFStringBuiltInEncodings : CFStringEncoding {
+  kCFStringEncodingISOLatin1 = 0x0201,
   kCFStringEncodingUTF8 = 0x08000100,
 } CFStringBuiltInEncodings;
 CFTypeID CFStringGetTypeID(void);
@@ -62,6 +63,9 @@ CFStringRef CFStringCreateWithCharacters(CFAllocatorRef alloc, const UniChar* ch
                                          CFIndex numChars);
 CFIndex CFStringGetLength(CFStringRef theString);
 CFIndex CFStringGetMaximumSizeForEncoding(CFIndex length, CFStringEncoding encoding);
+const UniChar* CFStringGetCharactersPtr(CFStringRef theString);
+void CFStringGetCharacters(CFStringRef theString, CFRange range, UniChar* buffer);
+const char* CFStringGetCStringPtr(CFStringRef theString, CFStringEncoding encoding);
 Boolean CFStringGetCString(CFStringRef theString, char* buffer, CFIndex bufferSize,
                            CFStringEncoding encoding);
 
