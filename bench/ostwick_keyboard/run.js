@@ -1,10 +1,15 @@
 'use strict';
-// Keyboard synthesis through the whole JavaScript call, beside the same events made and posted
-// from C++ in the same process and the same simulated desktop, which counts but keeps nothing.
+// Keyboard synthesis through the add-on's JavaScript call, beside a baseline that makes the same
+// call from JavaScript into a plain Node-API function posting the same events with the least
+// work, and beside the same events made and posted by C++ alone (the platform's part: the
+// stand-in's create, flags or text, and post), all in one process and one simulated desktop,
+// which counts but keeps nothing. Ratios are time per event or per call, add-on over baseline,
+// one per run; the median is printed.
 //
 //   node bench/ostwick_keyboard/run.js      (after a build with tests on, e.g. npm test)
 //   DICTATION_BUILD_OUT=<build>/out node bench/ostwick_keyboard/run.js
 const path = require('node:path');
+const { isDeepStrictEqual } = require('node:util');
 const { ostwick, desktop } = require('../../test/node/support/desktop');
 
 const out = process.env.DICTATION_BUILD_OUT || path.join(__dirname, '..', '..', 'build', 'out');
@@ -13,6 +18,8 @@ const baseline = require(path.join(out, 'ostwick_keyboard_baseline.node'));
 const kUnits = 100_000;
 const kRuns = 15;
 const kChords = 200_000;
+const kChordRuns = 5;
+const kCommand = 0x100000; // kCGEventFlagMaskCommand, what modifier bit 1 becomes
 
 // Dictated prose with an emoji now and then, cut to exactly kUnits UTF-16 units (never inside a
 // pair), and the same length of plain ASCII. The sentence is 67 units long, prime to 20, so its
@@ -27,6 +34,7 @@ function prose() {
 const texts = [['ASCII', 'x'.repeat(kUnits)], ['prose with emoji', prose()]];
 
 const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const percent = (fraction) => `${(fraction * 100).toFixed(0)}%`;
 
 function seconds(run) {
   const start = process.hrtime.bigint();
@@ -34,41 +42,78 @@ function seconds(run) {
   return Number(process.hrtime.bigint() - start) / 1e9;
 }
 
+// The events a call posts, as recorded; the baseline must post exactly the add-on's.
+function recorded(post) {
+  desktop.setRecording(true);
+  desktop.clearKeyboardEvents();
+  post();
+  const events = desktop.keyboardEvents();
+  desktop.setRecording(false);
+  desktop.clearKeyboardEvents();
+  return events;
+}
+
+// Runs every side of one run, each first in turn; `sides` map a name to seconds taken.
+function sideBySide(runs, sides) {
+  const names = Object.keys(sides);
+  const results = [];
+  for (let run = 0; run < runs; ++run) {
+    const result = {};
+    for (let k = 0; k < names.length; ++k) {
+      const name = names[(run + k) % names.length];
+      result[name] = sides[name]();
+    }
+    results.push(result);
+  }
+  return results;
+}
+
+function report(results, count, unit) {
+  const pick = (read) => median(results.map(read));
+  const ns = (side) => (pick((r) => r[side]) / count * 1e9).toFixed(1);
+  console.log(`    per ${unit}: add-on ${ns('addon')} ns, baseline ${ns('baseline')} ns, ` +
+    `platform alone ${ns('platform')} ns`);
+  console.log(`    ratio add-on / baseline ${pick((r) => r.addon / r.baseline).toFixed(2)}, ` +
+    `platform share: add-on ${percent(pick((r) => r.platform / r.addon))}, ` +
+    `baseline ${percent(pick((r) => r.platform / r.baseline))}`);
+}
+
 desktop.reset();
 desktop.setRecording(false);
 
 console.log(`typeText of ${kUnits} UTF-16 units (median of ${kRuns} runs)`);
 for (const [name, text] of texts) {
+  const sample = text.slice(0, 1000);
+  if (!isDeepStrictEqual(recorded(() => baseline.typeText(sample)),
+                         recorded(() => ostwick.typeText(sample)))) {
+    throw new Error('the baseline posts other events than typeText');
+  }
   desktop.clearKeyboardEvents();
   if (!ostwick.typeText(text)) throw new Error('typeText failed');
   const events = desktop.postedEventCount();
   const minimum = 2 * Math.ceil(text.length / 20);
 
-  const viaJs = [];
-  const viaCpp = [];
-  for (let run = 0; run < kRuns; ++run) {
-    viaJs.push(seconds(() => ostwick.typeText(text)));
-    viaCpp.push(baseline.postText(text, 1));
-  }
-  const js = median(viaJs) / events * 1e9;
-  const cpp = median(viaCpp) / events * 1e9;
+  const results = sideBySide(kRuns, {
+    addon: () => seconds(() => ostwick.typeText(text)),
+    baseline: () => seconds(() => baseline.typeText(text)),
+    platform: () => baseline.postText(text, 1),
+  });
   console.log(`  ${name}: ${events} events posted (20-unit minimum ${minimum}, ` +
     `surrogate mend adds ${events - minimum})`);
-  console.log(`    per event: typeText ${js.toFixed(1)} ns, C++ baseline ${cpp.toFixed(1)} ns, ` +
-    `ratio ${(js / cpp).toFixed(2)}`);
+  report(results, events, 'event');
 }
 
-const chordsJs = [];
-const chordsCpp = [];
-for (let run = 0; run < 5; ++run) {
-  chordsJs.push(seconds(() => { for (let i = 0; i < kChords; ++i) ostwick.postKeyChord(9, 1); }));
-  chordsCpp.push(baseline.postChords(9, 0x100000, kChords));
+if (!isDeepStrictEqual(recorded(() => baseline.postChord(9, 1)),
+                       recorded(() => ostwick.postKeyChord(9, 1)))) {
+  throw new Error('the baseline posts other events than postKeyChord');
 }
-const perSecondJs = kChords / median(chordsJs);
-const perSecondCpp = kChords / median(chordsCpp);
-console.log(`postKeyChord(9, 1), ${kChords} calls (median of 5 runs)`);
-console.log(`  ${Math.round(perSecondJs)} calls/s, C++ baseline ${Math.round(perSecondCpp)} chords/s, ` +
-  `ratio ${(perSecondCpp / perSecondJs).toFixed(2)} (time per call, JavaScript over C++)`);
+const chords = sideBySide(kChordRuns, {
+  addon: () => seconds(() => { for (let i = 0; i < kChords; ++i) ostwick.postKeyChord(9, 1); }),
+  baseline: () => seconds(() => { for (let i = 0; i < kChords; ++i) baseline.postChord(9, 1); }),
+  platform: () => baseline.postChords(9, kCommand, kChords),
+});
+console.log(`postKeyChord(9, 1), ${kChords} calls (median of ${kChordRuns} runs)`);
+report(chords, kChords, 'call');
 
 const leftovers = desktop.liveObjects().length + desktop.faults().length;
 if (leftovers !== 0) throw new Error(`the stand-in holds ${leftovers} objects or faults`);

@@ -3,8 +3,11 @@
 //  1. the processor time (user + system ticks, from /proc/<pid>/stat) that a running, idle
 //     watcher uses over 5 seconds, with and without the HID stand-in's channel; the goal is 0;
 //  2. the cost per HID value through the whole process, for 1,000,000 values of which one in a
-//     thousand is Fn's, beside a baseline that reads the same stream through the same channel
-//     and does nothing with it, as a ratio measured side by side in this one run.
+//     thousand is Fn's, beside a baseline linked as pelloran is against the same stand-in, whose
+//     callback reads every value through the same getters and does nothing with it. That
+//     baseline is the platform's part, so its time over pelloran's is the platform's share; the
+//     ratio is pelloran's own cost. Both are measured side by side in this one run, each going
+//     first in turn, one ratio per round; the medians are printed.
 // Usage: node bench/pelloran/run.js [build output folder, default build/out]
 const { spawn, execFileSync } = require('node:child_process');
 const fs = require('node:fs');
@@ -13,8 +16,8 @@ const path = require('node:path');
 const out = path.resolve(
   process.argv[2] ?? process.env.DICTATION_BUILD_OUT ?? path.join(__dirname, '..', '..', 'build', 'out'));
 const pelloran = path.join(out, 'pelloran');
-const drain = path.join(out, 'pelloran_channel_drain');
-for (const program of [pelloran, drain]) {
+const reader = path.join(out, 'pelloran_value_reader');
+for (const program of [pelloran, reader]) {
   if (!fs.existsSync(program)) {
     console.error(`missing ${program}: build with tests on first (npm test does)`);
     process.exit(2);
@@ -22,7 +25,7 @@ for (const program of [pelloran, drain]) {
 }
 
 const kValues = 1_000_000;
-const kRounds = 3;
+const kRounds = 5;
 const ticksPerSecond = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }));
 const header = 'hidsim 1\ndevice kb 1:6\nstart\n';
 
@@ -116,20 +119,25 @@ async function main() {
   const stream = valueStream();
   const expectedLines = '{"event":"ready"}\n' +
     '{"event":"fnDown"}\n{"event":"fnUp"}\n'.repeat(kValues / 2000);
-  const watcher = [];
-  const baseline = [];
+  const rounds = [];
   for (let round = 0; round < kRounds; round++) {
-    const w = await pass(pelloran, stream);
+    const result = {};
+    for (const side of round % 2 === 0 ? ['watcher', 'reader'] : ['reader', 'watcher']) {
+      result[side] = await pass(side === 'watcher' ? pelloran : reader, stream);
+    }
+    const w = result.watcher;
     if (w.stdout !== expectedLines || w.code !== 0) throw new Error('pelloran wrote the wrong lines');
-    watcher.push(w);
-    baseline.push(await pass(drain, stream));
+    if (result.reader.stdout !== '' || result.reader.code !== 0) throw new Error('the baseline failed');
+    rounds.push(result);
   }
-  const ns = (runs) => median(runs.map((r) => r.elapsed)) / kValues;
-  const ticks = (runs) => median(runs.map((r) => r.used));
-  console.log(`${kValues} values, 1 in 1000 Fn, median of ${kRounds} rounds each, side by side:`);
-  console.log(`  pelloran through the stand-in:  ${ns(watcher).toFixed(0)} ns per value (${ticks(watcher)} ticks of its processor time)`);
-  console.log(`  baseline reading the channel:   ${ns(baseline).toFixed(0)} ns per value (${ticks(baseline)} ticks)`);
-  console.log(`  ratio pelloran / baseline:      ${(ns(watcher) / ns(baseline)).toFixed(2)}`);
+  const pick = (read) => median(rounds.map(read));
+  const ns = (side) => pick((r) => r[side].elapsed) / kValues;
+  const ticks = (side) => pick((r) => r[side].used);
+  console.log(`${kValues} values, 1 in 1000 Fn, median of ${kRounds} rounds, side by side:`);
+  console.log(`  pelloran through the stand-in:      ${ns('watcher').toFixed(0)} ns per value (${ticks('watcher')} ticks of its processor time)`);
+  console.log(`  baseline reading the values alone:  ${ns('reader').toFixed(0)} ns per value (${ticks('reader')} ticks)`);
+  console.log(`  ratio pelloran / baseline:          ${pick((r) => r.watcher.elapsed / r.reader.elapsed).toFixed(2)}`);
+  console.log(`  platform share of pelloran's time:  ${(pick((r) => r.reader.elapsed / r.watcher.elapsed) * 100).toFixed(0)}%`);
 }
 
 main().catch((error) => {
