@@ -157,7 +157,7 @@ describe('events queued across a stop and the next start', () => {
   // More than the host dispatches of one thread-safe function in a turn of its event loop.
   const kQueued = 5000;
 
-  test('start(sameFunction) after stop: every event once, in emission order', async () => {
+  test('start(sameFunction) after stop: every event once, in emission order', { timeout: 30000 }, async () => {
     const { alpha } = twoApplications(desktop);
     const r = recorder();
     ostwick.start(r.callback);
@@ -175,7 +175,28 @@ describe('events queued across a stop and the next start', () => {
     assert.deepEqual(r.take(), expected);
   });
 
-  test('each event goes to the callback current when it was emitted, none after stop', async () => {
+  test('a short channel between two long ones loses nothing', { timeout: 30000 }, async () => {
+    const { alpha } = twoApplications(desktop);
+    const sizes = [10, 2000, 10];
+    const recorders = sizes.map(() => recorder());
+    let from = 0;
+    sizes.forEach((size, i) => {
+      ostwick.start(recorders[i].callback);
+      queueValues(alpha, from, size);
+      from += size;
+      ostwick.stop();
+    });
+    await settleUntil(() => recorders.every((r, i) => r.calls.length >= sizes[i] + 1));
+    await settle();
+    from = 0;
+    sizes.forEach((size, i) => {
+      const seen = recorders[i].take().map(([, payload]) => payload);
+      assert.deepEqual(seen.slice(1), Array.from({ length: size }, (_, k) => String(from + k)));
+      from += size;
+    });
+  });
+
+  test('each event goes to the callback current when it was emitted, none after stop', { timeout: 30000 }, async () => {
     const { alpha } = twoApplications(desktop);
     const f = recorder();
     const g = recorder();

@@ -9,7 +9,11 @@ namespace ostwick {
 // Returns true when status is napi_ok; otherwise throws into JavaScript and returns false.
 inline bool ThrowIfFailed(Napi::Env env, napi_status status) {
   if (status == napi_ok) return true;
-  Napi::Error::New(env).ThrowAsJavaScriptException();
+  // An exception is pending already, or the environment is terminating (a worker ended by
+  // terminate()) and runs no JavaScript: a second throw adds nothing, and there it is fatal.
+  if (status == napi_pending_exception) return false;
+  Napi::Error error = Napi::Error::New(env);
+  napi_throw(env, error.Value());  // fails only where nothing can be thrown any more
   return false;
 }
 
