@@ -58,6 +58,16 @@ if (suites.length > 0) {
   }
 }
 
+// ---- The stress suites (test/stress/, run by scripts/stress.js), in their bounded form: both
+// builds above, and the worker cases once more in a ThreadSanitizer build (build-tsan/). Every
+// suite runs even when one fails; `npm run stress` runs them longer.
+if (!require('./stress').runStress({
+  release: out, addressSanitizer: { out: sanitized, env: variants[1].env },
+})) {
+  process.exitCode = 1;
+}
+// ---- End of the stress suites.
+
 // The build that `npm install` made stays the user's: nothing test-only may be in it.
 const installed = path.join(root, 'build', 'out', 'ostwick.node');
 if (fs.existsSync(installed)) {

@@ -49,6 +49,7 @@ struct __AXObserver : sim::Object {
   pid_t pid;
   AXObserverCallback callback;
   CFRunLoopSourceRef source;                     // owned by the observer
+  unsigned long serial = 0;                      // set once, under the world lock
   std::vector<sim::Registration> registrations;  // guarded by the world lock
 };
 

@@ -71,7 +71,8 @@ bool ReadRegistration(const char* operation, AXObserverRef observer, AXUIElement
 }
 
 // Runs on the thread of the run loop that serves the observer's source.
-void Deliver(__AXObserver* observer, pid_t pid, int element, int registeredOn,
+// `serial` tells the observer the work was queued for from a later one at the same address.
+void Deliver(__AXObserver* observer, unsigned long serial, pid_t pid, int element, int registeredOn,
              const std::u16string& name, unsigned long generation) {
   AXObserverCallback callback;
   void* refcon;
@@ -80,7 +81,8 @@ void Deliver(__AXObserver* observer, pid_t pid, int element, int registeredOn,
     World& world = TheWorld();
     if (world.generation != generation) return;
     if (std::find(world.observers.begin(), world.observers.end(), observer) ==
-        world.observers.end()) {
+            world.observers.end() ||
+        observer->serial != serial) {
       return;
     }
     auto registration = FindRegistration(*observer, registeredOn, name);
@@ -106,26 +108,39 @@ void QueueNotification(pid_t pid, int element, const std::u16string& name) {
 void QueueNotification(pid_t pid, int element, int registeredOn, const std::u16string& name) {
   struct Target {
     __AXObserver* observer;
+    unsigned long serial;
     CFRunLoopSourceRef source;
+    Object* held;  // our own reference to the source, so that a release of the observer on
+                   // another thread cannot take it away while the work is being queued
   };
   std::vector<Target> targets;
   unsigned long generation;
   {
+    auto objects = LockObjects();
     auto lock = LockWorld();
     World& world = TheWorld();
     generation = world.generation;
     for (__AXObserver* observer : world.observers) {
-      if (observer->pid == pid && observer->source != nullptr &&
-          FindRegistration(*observer, registeredOn, name) != observer->registrations.end()) {
-        targets.push_back({observer, observer->source});
+      if (observer->pid != pid || observer->source == nullptr ||
+          FindRegistration(*observer, registeredOn, name) == observer->registrations.end()) {
+        continue;
       }
+      // Live: the observer, still listed, holds it, and no release can run meanwhile.
+      Object* held = Lookup(observer->source, "QueueNotification");
+      if (held == nullptr) continue;
+      Retain(held);
+      targets.push_back({observer, observer->serial, observer->source, held});
     }
   }
   for (const Target& target : targets) {
     __AXObserver* observer = target.observer;
-    PerformOnSource(target.source, [observer, pid, element, registeredOn, name, generation] {
-      Deliver(observer, pid, element, registeredOn, name, generation);
-    });
+    unsigned long serial = target.serial;
+    PerformOnSource(target.source,
+                    [observer, serial, pid, element, registeredOn, name, generation] {
+                      Deliver(observer, serial, pid, element, registeredOn, name, generation);
+                    });
+    // The last reference when the observer went meanwhile: the work goes with the source.
+    Release(target.held);
   }
 }
 
@@ -153,7 +168,9 @@ AXError AXObserverCreate(pid_t application, AXObserverCallback callback,
   auto* observer = sim::Adopt(new __AXObserver(application, callback, source));
   {
     auto lock = sim::LockWorld();
-    sim::TheWorld().observers.push_back(observer);
+    sim::World& world = sim::TheWorld();
+    observer->serial = ++world.observerSerial;
+    world.observers.push_back(observer);
   }
   *outObserver = observer;
   return failing ? static_cast<AXError>(failure.result) : kAXErrorSuccess;

@@ -165,6 +165,8 @@ bool PostNotification(pid_t pid, int element, const std::string& name, int regis
 std::vector<ObserverInfo> Observers() {
   std::vector<ObserverInfo> infos;
   std::vector<CFRunLoopSourceRef> sources;
+  // No observer can be released on another thread until the modes of its source are read.
+  auto objects = LockObjects();
   {
     auto lock = LockWorld();
     for (__AXObserver* observer : TheWorld().observers) {

@@ -90,6 +90,10 @@ class Registry {
     }
   }
 
+  std::unique_lock<std::recursive_mutex> Lock() {
+    return std::unique_lock<std::recursive_mutex>(mutex_);
+  }
+
   void Fault(const std::string& fault) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     faults_.push_back(fault);
@@ -149,6 +153,7 @@ Object* LookupTyped(CFTypeRef ref, CFTypeID type, const char* operation) {
 void Retain(Object* object) { Registry::Get().Retain(object); }
 void Release(Object* object) { Registry::Get().Release(object, "CFRelease"); }
 void RecordFault(const std::string& fault) { Registry::Get().Fault(fault); }
+std::unique_lock<std::recursive_mutex> LockObjects() { return Registry::Get().Lock(); }
 
 std::size_t LiveObjectCount() { return Registry::Get().Count(); }
 std::vector<std::string> LiveObjectDescriptions() { return Registry::Get().Describe(); }

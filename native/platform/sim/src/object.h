@@ -2,6 +2,7 @@
 // the registry of live objects, and the fault log of the ownership accounting.
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,11 @@ T* As(CFTypeRef ref, CFTypeID type, const char* operation) {
 void Retain(Object* object);
 void Release(Object* object);
 void RecordFault(const std::string& fault);
+
+// The registry's own lock. While a thread holds it no other thread can release an object, so a
+// reference that another lock guards can be read under that lock, taken after this one, and
+// retained before either is let go. Lock order: this, then the world.
+std::unique_lock<std::recursive_mutex> LockObjects();
 
 // Objects of static storage that exist before any call (the CFBoolean constants); the registry
 // takes them as immortal when it starts.

@@ -44,7 +44,7 @@ struct Work {
 };
 
 struct Loops {
-  std::mutex mutex;
+  std::mutex mutex;  // taken last: after the registry's lock and the world's, never before them
   std::condition_variable changed;
   std::vector<Schedule> schedules;
   std::deque<Work> queue;
@@ -113,9 +113,11 @@ __CFRunLoopSource* MainQueueSource() {
   static __CFRunLoopSource* source = [] {
     auto* queue = new __CFRunLoopSource("main operation queue");
     RegisterImmortal(queue);
+    // Made before the run loop lock: making it takes the registry's lock, which is taken first.
+    __CFRunLoop* main = MainLoop();
     Loops& loops = State();
     std::lock_guard<std::mutex> lock(loops.mutex);
-    loops.schedules.push_back({MainLoop(), queue, std::u16string(kCommon)});
+    loops.schedules.push_back({main, queue, std::u16string(kCommon)});
     return queue;
   }();
   return source;
@@ -180,10 +182,13 @@ CFRunLoopSourceRef NewRunLoopSource(std::string description) {
 }
 
 void PerformOnSource(CFRunLoopSourceRef source, std::function<void()> work) {
-  auto* object = As<__CFRunLoopSource>(source, kTypeRunLoopSource, "PerformOnSource");
-  if (object == nullptr) return;
   Loops& loops = State();
   {
+    // Until the work is queued no other thread can release the source, whose release drops its
+    // queued work: otherwise this work could outlive it, queued for a source that is gone.
+    auto objects = LockObjects();
+    auto* object = As<__CFRunLoopSource>(source, kTypeRunLoopSource, "PerformOnSource");
+    if (object == nullptr) return;
     std::lock_guard<std::mutex> lock(loops.mutex);
     loops.queue.push_back({object, std::move(work)});
   }

@@ -1,6 +1,8 @@
 // The workspace services of the simulated desktop: the frontmost application, activation
 // notifications on the main operation queue, and activation of running applications.
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "call_trace.h"
 #include "cf_values.h"
@@ -21,6 +23,7 @@ struct ActivationObserver : sim::Object {
       : Object(sim::kTypeActivationObserver), handler(handler) {}
   std::string Describe() const override { return "NSWorkspace activation observer token"; }
   ActivationHandler handler;
+  unsigned long serial = 0;  // set once, under the world lock
 };
 
 }  // namespace workspace
@@ -45,14 +48,17 @@ std::string NameBytes(const std::optional<std::u16string>& name) {
 }  // namespace
 
 void QueueActivation(pid_t pid) {
-  std::vector<ActivationObserver*> listeners;
+  // A token and its serial: a token registered later at a freed one's address is not a listener.
+  std::vector<std::pair<ActivationObserver*, unsigned long>> listeners;
   ActivatedApplication application{pid, std::string()};
   unsigned long generation;
   {
     auto lock = LockWorld();
     World& world = TheWorld();
     generation = world.generation;
-    listeners = world.activationObservers;
+    for (ActivationObserver* listener : world.activationObservers) {
+      listeners.emplace_back(listener, listener->serial);
+    }
     if (ApplicationRecord* record = FindApplication(world, pid)) {
       application.localizedName = NameBytes(record->application.localizedName);
     }
@@ -65,9 +71,10 @@ void QueueActivation(pid_t pid) {
       auto lock = LockWorld();
       World& world = TheWorld();
       if (world.generation != generation) return;
-      for (ActivationObserver* listener : listeners) {
+      for (const auto& [listener, serial] : listeners) {
         if (std::find(world.activationObservers.begin(), world.activationObservers.end(),
-                      listener) != world.activationObservers.end()) {
+                      listener) != world.activationObservers.end() &&
+            listener->serial == serial) {
           handlers.push_back(listener->handler);
         }
       }
@@ -117,7 +124,9 @@ ActivationObserver* AddActivationObserver(ActivationHandler handler) {
   if (handler == nullptr || sim::TakeFailure("addObserverForName", 0, &failure)) return nullptr;
   auto* token = sim::Adopt(new ActivationObserver(handler));
   auto lock = sim::LockWorld();
-  sim::TheWorld().activationObservers.push_back(token);
+  sim::World& world = sim::TheWorld();
+  token->serial = ++world.observerSerial;
+  world.activationObservers.push_back(token);
   return token;
 }
 

@@ -3,7 +3,8 @@
 // of sim/desktop.h change it.
 //
 // Lock order: the object registry, then the world. Nothing creates, looks up or releases objects
-// while it holds the world lock, and no callback of the code under test runs under it.
+// while it holds the world lock, unless it took the registry's lock first (LockObjects), and no
+// callback of the code under test runs under it.
 #pragma once
 
 #include <sys/types.h>
@@ -47,7 +48,9 @@ struct World {
   // Bumped by a reset; work queued before it no longer runs.
   unsigned long generation = 0;
   std::vector<ActivationRequest> activationRequests;
-  std::vector<__AXObserver*> observers;                                       // every live observer
+  std::vector<__AXObserver*> observers;  // every live observer
+  // The last serial given to an observer or activation token; never reused, unlike addresses.
+  unsigned long observerSerial = 0;
   std::vector<platform::workspace::ActivationObserver*> activationObservers;  // registered
 };
 
