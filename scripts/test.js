@@ -9,6 +9,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { build, root } = require('./build');
 const { checkMacos } = require('./macos');
+const { runStress } = require('./stress');
 
 const mac = process.platform === 'darwin';
 const run = (command, args, options = {}) =>
@@ -58,15 +59,13 @@ if (suites.length > 0) {
   }
 }
 
-// ---- The stress suites (test/stress/, run by scripts/stress.js), in their bounded form: both
-// builds above, and the worker cases once more in a ThreadSanitizer build (build-tsan/). Every
-// suite runs even when one fails; `npm run stress` runs them longer.
-if (!require('./stress').runStress({
+// The stress suites (test/stress/, scripts/stress.js) in their bounded form: against both builds
+// above, and the worker cases once more in a ThreadSanitizer build (build-tsan/). Every suite
+// runs even when one fails; `npm run stress` runs them longer.
+const stressed = runStress({
   release: out, addressSanitizer: { out: sanitized, env: variants[1].env },
-})) {
-  process.exitCode = 1;
-}
-// ---- End of the stress suites.
+});
+if (!stressed) process.exitCode = 1;
 
 // The build that `npm install` made stays the user's: nothing test-only may be in it.
 const installed = path.join(root, 'build', 'out', 'ostwick.node');
