@@ -22,8 +22,16 @@ namespace {
 using pelloran::writeLine;
 using pelloran::WriteResult;
 
+// macOS has no SOCK_SEQPACKET for local sockets; its datagram pairs keep every write's boundary
+// as well.
+#if defined(__linux__)
+constexpr int kRecordSocket = SOCK_SEQPACKET;
+#else
+constexpr int kRecordSocket = SOCK_DGRAM;
+#endif
+
 struct Records {
-  Records() { EXPECT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, fds), 0); }
+  Records() { EXPECT_EQ(socketpair(AF_UNIX, kRecordSocket, 0, fds), 0); }
   ~Records() {
     close(fds[0]);
     close(fds[1]);
@@ -112,10 +120,12 @@ TEST_F(IgnoringSigpipe, AReaderThatHasGoneIsReportedNotFatal) {
   EXPECT_EQ(writeLine(fds[1], "{\"event\":\"fnDown\"}\n"), WriteResult::kReaderGone);
   close(fds[1]);
 
+#if defined(__linux__)  // a connected socket whose peer has gone, as a seqpacket one reports it
   Records socket;
   close(socket.fds[0]);
   socket.fds[0] = -1;
   EXPECT_EQ(writeLine(socket.writer(), "x\n"), WriteResult::kReaderGone);
+#endif
 }
 
 TEST(LineWriter, AClosedDescriptorFailsWithoutLooping) {
