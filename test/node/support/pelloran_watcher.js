@@ -44,6 +44,27 @@ function parseReport(text) {
   return report;
 }
 
+// Reads the stand-in's reports off a watcher's channel; the function it returns asks for the
+// next one and resolves with it, parsed, once every value sent before it has been handled.
+function reportsFrom(channel) {
+  let replies = '';
+  const waiting = [];
+  channel.setEncoding('utf8');
+  channel.on('data', (text) => {
+    replies += text;
+    let end;
+    while ((end = replies.indexOf('end\n')) !== -1) {
+      const report = parseReport(replies.slice(0, end));
+      replies = replies.slice(end + 4);
+      waiting.shift()?.(report);
+    }
+  });
+  return () => new Promise((resolve) => {
+    waiting.push(resolve);
+    channel.write('report\n');
+  });
+}
+
 class Watcher {
   // stdin: 'pipe' or anything spawn takes for a descriptor; channel: a header, or null for none.
   constructor({ stdin = 'pipe', channel = header() } = {}) {
@@ -62,20 +83,9 @@ class Watcher {
       this.stderr += text;
     });
     this.waiters = [];
-    this.replies = '';
-    this.reports = [];
     if (channel !== null) {
       this.channel = this.child.stdio[3];
-      this.channel.setEncoding('utf8');
-      this.channel.on('data', (text) => {
-        this.replies += text;
-        let end;
-        while ((end = this.replies.indexOf('end\n')) !== -1) {
-          const report = parseReport(this.replies.slice(0, end));
-          this.replies = this.replies.slice(end + 4);
-          this.reports.shift()?.(report);
-        }
-      });
+      this.report = reportsFrom(this.channel);
       // The channel closes with the child; a write that races its exit is not the test's point.
       this.channel.on('error', () => {});
       this.channel.write(channel);
@@ -107,17 +117,11 @@ class Watcher {
     this.channel.write(values.map(valueLine).join(''));
   }
 
-  // The stand-in's report, once every value sent before it has been handled.
-  report() {
-    return new Promise((resolve) => {
-      this.reports.push(resolve);
-      this.channel.write('report\n');
-    });
-  }
-
   closeStdin() {
     this.child.stdin.end();
   }
 }
 
-module.exports = { Watcher, fn, header, line, parseReport, pelloranPath, valueLine };
+module.exports = {
+  Watcher, fn, header, line, parseReport, pelloranPath, reportsFrom, valueLine,
+};

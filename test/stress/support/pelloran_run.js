@@ -3,7 +3,7 @@
 // channel on descriptor 3 (protocol in native/platform/sim/src/hid_channel.h), and a reader of
 // its standard output that may be slow or may go away.
 const { spawn } = require('node:child_process');
-const { parseReport, pelloranPath, line, valueLine } = require('../../node/support/pelloran_watcher');
+const { pelloranPath, line, reportsFrom, valueLine } = require('../../node/support/pelloran_watcher');
 
 const keyboard = 'device kb 1:6\n';
 const header = `hidsim 1\n${keyboard}start\n`;
@@ -53,17 +53,7 @@ class PelloranRun {
     this.child.stdin.on('error', () => {});
     this.channel = this.child.stdio[3];
     this.channel.on('error', () => {});  // the channel goes with the child
-    this.replies = '';
-    this.reports = [];
-    this.channel.setEncoding('utf8').on('data', (text) => {
-      this.replies += text;
-      let end;
-      while ((end = this.replies.indexOf('end\n')) !== -1) {
-        const report = parseReport(this.replies.slice(0, end));
-        this.replies = this.replies.slice(end + 4);
-        this.reports.shift()?.(report);
-      }
-    });
+    this.report = reportsFrom(this.channel);
     this.exited = new Promise((resolve) => {
       this.child.on('close', (code, signal) => {
         clearInterval(this.slowTimer);
@@ -111,14 +101,6 @@ class PelloranRun {
       }
     }
     return lines;
-  }
-
-  // The stand-in's report, once every value sent before it has been handled.
-  report() {
-    return new Promise((resolve) => {
-      this.reports.push(resolve);
-      this.channel.write('report\n');
-    });
   }
 
   closeStdin() {

@@ -6,6 +6,7 @@
 #include "sim/desktop.h"
 #include "sim/keyboard_events.h"
 #include "sim/objects.h"
+#include "unit_string.h"
 
 namespace simcontrol {
 namespace {
@@ -33,16 +34,6 @@ Napi::Value ActivationRequests(const Napi::CallbackInfo& info) {
 
 Napi::Value KeyboardEvents(const Napi::CallbackInfo& info) {
   Napi::Env env = info.Env();
-  // The host's UTF-16 string creation replaces unpaired surrogates; String.fromCharCode keeps
-  // every unit as it is, which is what the text must show.
-  Napi::Value stringValue = env.Global().Get("String");
-  if (!stringValue.IsFunction()) return Fail(env, "keyboardEvents: String is not a function");
-  Napi::Object stringClass = stringValue.As<Napi::Object>();
-  Napi::Value fromCharCodeValue = stringClass.Get("fromCharCode");
-  if (!fromCharCodeValue.IsFunction()) {
-    return Fail(env, "keyboardEvents: String.fromCharCode is not a function");
-  }
-  Napi::Function fromCharCode = fromCharCodeValue.As<Napi::Function>();
   std::vector<sim::PostedKeyboardEvent> events = sim::PostedKeyboardEvents();
   Napi::Array array = Napi::Array::New(env, events.size());
   for (uint32_t i = 0; i < events.size(); ++i) {
@@ -52,14 +43,12 @@ Napi::Value KeyboardEvents(const Napi::CallbackInfo& info) {
     event.Set("keyDown", Napi::Boolean::New(env, posted.keyDown));
     event.Set("flags", Napi::Number::New(env, static_cast<double>(posted.flags)));
     Napi::Array units = Napi::Array::New(env, posted.units.size());
-    std::vector<napi_value> codes;
     for (uint32_t k = 0; k < posted.units.size(); ++k) {
-      Napi::Number code = Napi::Number::New(env, posted.units[k]);
-      units.Set(k, code);
-      codes.push_back(code);
+      units.Set(k, Napi::Number::New(env, posted.units[k]));
     }
     event.Set("units", units);
-    Napi::Value text = fromCharCode.Call(stringClass, codes.size(), codes.data());
+    // Unit for unit: a chunk may hold a lone surrogate, which the text must show as it is.
+    Napi::Value text = UnitString(env, posted.units, "keyboardEvents");
     if (text.IsEmpty()) return Napi::Value();
     event.Set("text", text);
     event.Set("tap", Napi::Number::New(env, posted.tap));
