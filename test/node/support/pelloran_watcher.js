@@ -1,6 +1,6 @@
 'use strict';
 // Runs the built pelloran as a child process, with pipes on its standard streams and the HID
-// stand-in's channel on descriptor 3 (protocol in native/platform/sim/src/hid_channel.h).
+// stand-in's channel on descriptor 3 (protocol in native/platform/sim/src/iokit_hid/hid_channel.h).
 const { spawn } = require('node:child_process');
 const path = require('node:path');
 

@@ -1,6 +1,6 @@
 'use strict';
 // pelloran as a child process for the stress cases: values in bulk through the HID stand-in's
-// channel on descriptor 3 (protocol in native/platform/sim/src/hid_channel.h), and a reader of
+// channel on descriptor 3 (protocol in native/platform/sim/src/iokit_hid/hid_channel.h), and a reader of
 // its standard output that may be slow or may go away.
 const { spawn } = require('node:child_process');
 const { pelloranPath, line, reportsFrom, valueLine } = require('../../node/support/pelloran_watcher');

@@ -1,0 +1,265 @@
+// CFString of the simulated desktop: UTF-16 text, as the framework keeps it.
+#include <algorithm>
+#include <map>
+#include <mutex>
+
+#include "core_foundation/cf_values.h"
+#include "instrumentation/failure_injection.h"
+
+namespace sim {
+namespace {
+
+// Strict UTF-8 to UTF-16; false on any malformed sequence.
+bool DecodeUtf8(const std::string& bytes, std::u16string* units) {
+  units->clear();
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    unsigned char lead = static_cast<unsigned char>(bytes[i]);
+    char32_t code;
+    std::size_t extra;
+    if (lead < 0x80) {
+      code = lead;
+      extra = 0;
+    } else if (lead >= 0xC2 && lead < 0xE0) {
+      code = lead & 0x1F;
+      extra = 1;
+    } else if (lead >= 0xE0 && lead < 0xF0) {
+      code = lead & 0x0F;
+      extra = 2;
+    } else if (lead >= 0xF0 && lead < 0xF5) {
+      code = lead & 0x07;
+      extra = 3;
+    } else {
+      return false;
+    }
+    if (extra > 0 && i + extra >= bytes.size()) return false;
+    for (std::size_t k = 1; k <= extra; ++k) {
+      unsigned char next = static_cast<unsigned char>(bytes[i + k]);
+      if ((next & 0xC0) != 0x80) return false;
+      code = (code << 6) | (next & 0x3F);
+    }
+    if ((extra == 2 && code < 0x800) || (extra == 3 && (code < 0x10000 || code > 0x10FFFF)) ||
+        (code >= 0xD800 && code < 0xE000)) {
+      return false;
+    }
+    if (code >= 0x10000) {
+      code -= 0x10000;
+      units->push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
+      units->push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
+    } else {
+      units->push_back(static_cast<char16_t>(code));
+    }
+    i += extra + 1;
+  }
+  return true;
+}
+
+// Writes one code point; the caller has made room for four bytes.
+char* PutUtf8(char32_t code, char* out) {
+  if (code < 0x80) {
+    *out++ = static_cast<char>(code);
+  } else if (code < 0x800) {
+    *out++ = static_cast<char>(0xC0 | (code >> 6));
+    *out++ = static_cast<char>(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    *out++ = static_cast<char>(0xE0 | (code >> 12));
+    *out++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    *out++ = static_cast<char>(0xF0 | (code >> 18));
+    *out++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    *out++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (code & 0x3F));
+  }
+  return out;
+}
+
+// UTF-16 to UTF-8 into a buffer of `capacity` bytes; an unpaired surrogate fails when strict,
+// else becomes U+FFFD. Fails, too, when the text does not fit.
+bool EncodeUtf8(std::u16string_view units, bool strict, char* buffer, std::size_t capacity,
+                std::size_t* length) {
+  char* put = buffer;
+  char* const end = buffer + capacity;
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    char32_t code = units[i];
+    if (code < 0x80 && put < end) {
+      *put++ = static_cast<char>(code);
+      continue;
+    }
+    if (code >= 0xD800 && code < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+        units[i + 1] < 0xE000) {
+      code = 0x10000 + ((code - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+      ++i;
+    } else if (code >= 0xD800 && code < 0xE000) {
+      if (strict) return false;
+      code = 0xFFFD;
+    }
+    char bytes[4];
+    std::size_t size = static_cast<std::size_t>(PutUtf8(code, bytes) - bytes);
+    if (static_cast<std::size_t>(end - put) < size) return false;
+    for (std::size_t k = 0; k < size; ++k) *put++ = bytes[k];
+  }
+  *length = static_cast<std::size_t>(put - buffer);
+  return true;
+}
+
+// The same into a string, sized once for the worst case: at most 3 bytes per unit.
+bool EncodeUtf8(std::u16string_view units, bool strict, std::string* out) {
+  out->resize(units.size() * 3);
+  std::size_t length = 0;
+  if (!EncodeUtf8(units, strict, &(*out)[0], out->size(), &length)) {
+    out->clear();
+    return false;
+  }
+  out->resize(length);
+  return true;
+}
+
+}  // namespace
+
+CFStringRef NewString(std::u16string_view units) { return Adopt(new __CFString(units)); }
+
+bool StringText(CFStringRef string, const char* operation, std::u16string_view* text) {
+  auto* object = As<__CFString>(string, kTypeString, operation);
+  if (object == nullptr) return false;
+  *text = object->text();
+  return true;
+}
+
+std::string ToUtf8(std::u16string_view units) {
+  std::string out;
+  EncodeUtf8(units, false, &out);
+  return out;
+}
+
+bool ToUtf8Exact(std::u16string_view units, std::string* utf8) {
+  return EncodeUtf8(units, true, utf8);
+}
+
+bool FromUtf8Exact(const std::string& utf8, std::u16string* units) {
+  return DecodeUtf8(utf8, units);
+}
+
+std::u16string FromUtf8(const std::string& utf8) {
+  std::u16string units;
+  if (DecodeUtf8(utf8, &units)) return units;
+  // Lenient path for test input only: decode byte by byte, replacing what does not decode.
+  units.clear();
+  for (unsigned char byte : utf8) units.push_back(byte < 0x80 ? byte : 0xFFFD);
+  return units;
+}
+
+}  // namespace sim
+
+__CFString::__CFString(std::u16string_view units)
+    : Object(sim::kTypeString), data_(nullptr), size_(units.size()), owned_(true) {
+  auto* copy = new char16_t[units.size() + 1];
+  units.copy(copy, units.size());
+  data_ = copy;
+  if (std::all_of(units.begin(), units.end(), [](char16_t unit) { return unit <= 0xFF; })) {
+    latin1_ = new char[units.size() + 1];
+    std::transform(units.begin(), units.end(), latin1_,
+                   [](char16_t unit) { return static_cast<char>(unit); });
+    latin1_[units.size()] = '\0';
+  }
+}
+
+void __CFString::DropContents() {
+  if (owned_) delete[] data_;
+  delete[] latin1_;
+  latin1_ = nullptr;
+  owned_ = false;
+  data_ = nullptr;
+  size_ = 0;
+}
+
+std::string __CFString::Describe() const { return "CFString \"" + sim::ToUtf8(text()) + "\""; }
+
+extern "C" {
+
+CFTypeID CFStringGetTypeID(void) { return sim::kTypeString; }
+
+CFStringRef __CFStringMakeConstantString(const char* cStr) {
+  // Constant strings live for the whole process, one per text, like the framework's.
+  static std::mutex* mutex = new std::mutex();
+  static auto* constants = new std::map<std::string, __CFString*>();
+  std::lock_guard<std::mutex> lock(*mutex);
+  auto it = constants->find(cStr);
+  if (it != constants->end()) return it->second;
+  auto* string = new __CFString(std::u16string_view(sim::FromUtf8(cStr)));
+  sim::RegisterImmortal(string);
+  constants->emplace(cStr, string);
+  return string;
+}
+
+CFStringRef CFStringCreateWithCString(CFAllocatorRef, const char* cStr, CFStringEncoding encoding) {
+  if (cStr == nullptr || encoding != kCFStringEncodingUTF8) return nullptr;
+  std::u16string units;
+  if (!sim::DecodeUtf8(cStr, &units)) return nullptr;
+  return sim::NewString(std::move(units));
+}
+
+CFStringRef CFStringCreateWithCharacters(CFAllocatorRef, const UniChar* chars, CFIndex numChars) {
+  if (numChars < 0 || (chars == nullptr && numChars > 0)) return nullptr;
+  return sim::NewString(std::u16string_view(reinterpret_cast<const char16_t*>(chars),
+                                            static_cast<std::size_t>(numChars)));
+}
+
+CFIndex CFStringGetLength(CFStringRef theString) {
+  std::u16string_view units;
+  if (!sim::StringText(theString, "CFStringGetLength", &units)) return 0;
+  return static_cast<CFIndex>(units.size());
+}
+
+CFIndex CFStringGetMaximumSizeForEncoding(CFIndex length, CFStringEncoding encoding) {
+  // Three bytes cover any UTF-16 unit; a pair takes four bytes for two units.
+  return encoding == kCFStringEncodingUTF8 ? length * 3 : -1;
+}
+
+Boolean CFStringGetCString(CFStringRef theString, char* buffer, CFIndex bufferSize,
+                           CFStringEncoding encoding) {
+  std::u16string_view units;
+  if (!sim::StringText(theString, "CFStringGetCString", &units)) return false;
+  if (buffer == nullptr || encoding != kCFStringEncodingUTF8) return false;
+  if (bufferSize <= 0) return false;
+  // Straight into the caller's buffer, leaving room for the terminator.
+  std::size_t length = 0;
+  if (!sim::EncodeUtf8(units, true, buffer, static_cast<std::size_t>(bufferSize) - 1, &length)) {
+    return false;
+  }
+  buffer[length] = '\0';
+  return true;
+}
+
+const UniChar* CFStringGetCharactersPtr(CFStringRef theString) {
+  auto* object = sim::As<__CFString>(theString, sim::kTypeString, "CFStringGetCharactersPtr");
+  if (object == nullptr) return nullptr;
+  // Eight-bit text has no UTF-16 storage to hand out, as in the framework; and a test may make
+  // any string keep its storage to itself.
+  sim::Failure failure;
+  const bool withheld = sim::TakeFailure("CFStringGetCharactersPtr", 0, &failure);
+  if (object->latin1() != nullptr || withheld) return nullptr;
+  return reinterpret_cast<const UniChar*>(object->text().data());
+}
+
+void CFStringGetCharacters(CFStringRef theString, CFRange range, UniChar* buffer) {
+  std::u16string_view units;
+  if (!sim::StringText(theString, "CFStringGetCharacters", &units) || buffer == nullptr) return;
+  if (range.location < 0 || range.length < 0 ||
+      static_cast<std::size_t>(range.location + range.length) > units.size()) {
+    sim::RecordFault("CFStringGetCharacters: range outside the string");
+    return;
+  }
+  units.substr(static_cast<std::size_t>(range.location), static_cast<std::size_t>(range.length))
+      .copy(reinterpret_cast<char16_t*>(buffer), static_cast<std::size_t>(range.length));
+}
+
+const char* CFStringGetCStringPtr(CFStringRef theString, CFStringEncoding encoding) {
+  auto* object = sim::As<__CFString>(theString, sim::kTypeString, "CFStringGetCStringPtr");
+  if (object == nullptr || encoding != kCFStringEncodingISOLatin1) return nullptr;
+  sim::Failure failure;
+  if (sim::TakeFailure("CFStringGetCStringPtr", 0, &failure)) return nullptr;
+  return object->latin1();
+}
+
+}  // extern "C"

@@ -1,0 +1,185 @@
+// The workspace services of the simulated desktop: the frontmost application, activation
+// notifications on the main operation queue, and activation of running applications.
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "core_foundation/cf_values.h"
+#include "core_foundation/run_loop.h"
+#include "instrumentation/call_trace.h"
+#include "instrumentation/failure_injection.h"
+#include "platform/workspace.h"
+#include "sim/calls.h"
+#include "workspace/workspace_notifications.h"
+#include "world/world.h"
+
+namespace platform {
+namespace workspace {
+
+// The notification center's token: a counted object, so a registration that is never removed
+// shows up as a live object.
+struct ActivationObserver : sim::Object {
+  explicit ActivationObserver(ActivationHandler handler)
+      : Object(sim::kTypeActivationObserver), handler(handler) {}
+  std::string Describe() const override { return "NSWorkspace activation observer token"; }
+  ActivationHandler handler;
+  unsigned long serial = 0;  // set once, under the world lock
+};
+
+}  // namespace workspace
+}  // namespace platform
+
+namespace sim {
+namespace {
+
+using platform::workspace::ActivatedApplication;
+using platform::workspace::ActivationObserver;
+
+// NSApplicationActivateIgnoringOtherApps, the only option the activation sends.
+constexpr unsigned long kActivateIgnoringOtherApps = 2;
+
+// A UTF8String: empty when nil or without a UTF-8 form.
+std::string NameBytes(const std::optional<std::u16string>& name) {
+  std::string bytes;
+  if (!name || !ToUtf8Exact(*name, &bytes)) return std::string();
+  return bytes.substr(0, bytes.find('\0'));
+}
+
+}  // namespace
+
+void QueueActivation(pid_t pid) {
+  // A token and its serial: a token registered later at a freed one's address is not a listener.
+  std::vector<std::pair<ActivationObserver*, unsigned long>> listeners;
+  ActivatedApplication application{pid, std::string()};
+  unsigned long generation;
+  {
+    auto lock = LockWorld();
+    World& world = TheWorld();
+    generation = world.generation;
+    for (ActivationObserver* listener : world.activationObservers) {
+      listeners.emplace_back(listener, listener->serial);
+    }
+    if (ApplicationRecord* record = FindApplication(world, pid)) {
+      application.localizedName = NameBytes(record->application.localizedName);
+    }
+  }
+  if (listeners.empty()) return;
+  // Runs on the main thread, when the main run loop serves the main operation queue.
+  PerformOnMainQueue([listeners, application, generation] {
+    std::vector<platform::workspace::ActivationHandler> handlers;
+    {
+      auto lock = LockWorld();
+      World& world = TheWorld();
+      if (world.generation != generation) return;
+      for (const auto& [listener, serial] : listeners) {
+        if (std::find(world.activationObservers.begin(), world.activationObservers.end(),
+                      listener) != world.activationObservers.end() &&
+            listener->serial == serial) {
+          handlers.push_back(listener->handler);
+        }
+      }
+    }
+    const ActivatedApplication* named = application.processIdentifier != 0 ? &application : nullptr;
+    for (auto handler : handlers) handler(named);
+  });
+}
+
+}  // namespace sim
+
+namespace platform {
+namespace workspace {
+
+bool FrontmostProcessIdentifier(pid_t* pid) {
+  if (sim::Tracing()) sim::TraceCall("frontmostApplication");
+  auto lock = sim::LockWorld();
+  sim::World& world = sim::TheWorld();
+  if (sim::FindApplication(world, world.frontmost) == nullptr) return false;
+  *pid = world.frontmost;
+  return true;
+}
+
+BundleIdentifier FrontmostBundleIdentifier(std::string* utf8) {
+  if (sim::Tracing()) sim::TraceCall("frontmostApplication");
+  std::optional<std::u16string> identifier;
+  {
+    auto lock = sim::LockWorld();
+    sim::World& world = sim::TheWorld();
+    sim::ApplicationRecord* record = sim::FindApplication(world, world.frontmost);
+    if (record == nullptr) return BundleIdentifier::kNoApplication;
+    if (sim::Tracing()) sim::TraceCall("bundleIdentifier " + std::to_string(world.frontmost));
+    identifier = record->application.bundleIdentifier;
+  }
+  if (!identifier) return BundleIdentifier::kNone;
+  std::string bytes;
+  if (!sim::ToUtf8Exact(*identifier, &bytes)) return BundleIdentifier::kUnconvertible;
+  *utf8 = bytes.substr(0, bytes.find('\0'));
+  return BundleIdentifier::kText;
+}
+
+ActivationObserver* AddActivationObserver(ActivationHandler handler) {
+  if (sim::Tracing()) {
+    sim::TraceCall("addObserverForName NSWorkspaceDidActivateApplicationNotification");
+  }
+  sim::Failure failure;
+  if (handler == nullptr || sim::TakeFailure("addObserverForName", 0, &failure)) return nullptr;
+  auto* token = sim::Adopt(new ActivationObserver(handler));
+  auto lock = sim::LockWorld();
+  sim::World& world = sim::TheWorld();
+  token->serial = ++world.observerSerial;
+  world.activationObservers.push_back(token);
+  return token;
+}
+
+void RemoveActivationObserver(ActivationObserver* observer) {
+  if (sim::Tracing()) sim::TraceCall("removeObserver");
+  if (observer == nullptr) return;
+  if (sim::LookupTyped(observer, sim::kTypeActivationObserver, "removeObserver") == nullptr) return;
+  {
+    auto lock = sim::LockWorld();
+    auto& registered = sim::TheWorld().activationObservers;
+    registered.erase(std::remove(registered.begin(), registered.end(), observer), registered.end());
+  }
+  sim::Release(observer);
+}
+
+bool ActivateFirstRunningApplication(const char* bundleIdentifier) {
+  std::u16string identifier;
+  if (bundleIdentifier == nullptr || !sim::FromUtf8Exact(bundleIdentifier, &identifier)) {
+    if (sim::Tracing()) sim::TraceCall("stringWithUTF8String nil");
+    return false;
+  }
+  if (sim::Tracing()) {
+    sim::TraceCall(std::string("runningApplicationsWithBundleIdentifier ") + bundleIdentifier);
+  }
+  pid_t pid = 0;
+  bool accepted = false;
+  bool becameFrontmost = false;
+  {
+    auto lock = sim::LockWorld();
+    sim::World& world = sim::TheWorld();
+    auto first = std::find_if(world.applications.begin(), world.applications.end(),
+                              [&](const sim::ApplicationRecord& record) {
+                                return record.application.bundleIdentifier == identifier;
+                              });
+    if (first == world.applications.end()) return false;
+    pid = first->application.pid;
+    if (sim::Tracing()) {
+      sim::TraceCall("activateWithOptions " + std::to_string(pid) + " " +
+                     std::to_string(sim::kActivateIgnoringOtherApps));
+    }
+    // Kept for tests to read only while recording, so a long-lived host does not grow.
+    if (sim::Recording())
+      world.activationRequests.push_back({pid, sim::kActivateIgnoringOtherApps});
+    accepted = first->application.acceptsActivation;
+    // The platform reports an activation only when the frontmost application changes.
+    if (accepted && world.frontmost != pid) {
+      world.frontmost = pid;
+      becameFrontmost = true;
+    }
+  }
+  if (becameFrontmost) sim::QueueActivation(pid);
+  return accepted;
+}
+
+}  // namespace workspace
+}  // namespace platform

@@ -1,0 +1,187 @@
+// The control functions of sim/desktop.h: tests set the world up and post notifications.
+#include <algorithm>
+
+#include "accessibility/ax_objects.h"
+#include "core_foundation/cf_values.h"
+#include "core_foundation/run_loop.h"
+#include "sim/calls.h"
+#include "sim/failures.h"
+#include "sim/keyboard_events.h"
+#include "sim/objects.h"
+#include "workspace/workspace_notifications.h"
+#include "world/world.h"
+
+namespace sim {
+
+void ResetDesktop() {
+  {
+    auto lock = LockWorld();
+    World& world = TheWorld();
+    world.applications.clear();
+    world.elements.clear();
+    world.nextElement = 1;
+    world.frontmost = 0;
+    world.trusted = true;
+    ++world.generation;
+    world.activationRequests.clear();
+    world.activationObservers.clear();
+    for (__AXObserver* observer : world.observers) observer->registrations.clear();
+  }
+  ClearInjectedFailures();
+  ClearKeyboardEvents();
+  SetRecording(true);
+  ClearCalls();
+  ClearFaults();
+}
+
+bool AddApplication(const Application& application) {
+  auto lock = LockWorld();
+  World& world = TheWorld();
+  if (application.pid <= 0 || FindApplication(world, application.pid) != nullptr) return false;
+  world.applications.push_back({application, 0});
+  return true;
+}
+
+bool RemoveApplication(pid_t pid) {
+  auto lock = LockWorld();
+  World& world = TheWorld();
+  auto it = std::find_if(world.applications.begin(), world.applications.end(),
+                         [&](const ApplicationRecord& r) { return r.application.pid == pid; });
+  if (it == world.applications.end()) return false;
+  world.applications.erase(it);
+  for (auto& entry : world.elements) {
+    if (entry.second.pid == pid) entry.second.gone = true;
+  }
+  if (world.frontmost == pid) world.frontmost = 0;
+  return true;
+}
+
+bool SetFrontmost(pid_t pid) {
+  auto lock = LockWorld();
+  World& world = TheWorld();
+  if (pid != 0 && FindApplication(world, pid) == nullptr) return false;
+  world.frontmost = pid;
+  return true;
+}
+
+bool ActivateApplication(pid_t pid) {
+  {
+    auto lock = LockWorld();
+    World& world = TheWorld();
+    if (FindApplication(world, pid) == nullptr) return false;
+    world.frontmost = pid;
+  }
+  QueueActivation(pid);
+  return true;
+}
+
+void PostActivationWithoutApplication() { QueueActivation(0); }
+
+std::vector<ActivationRequest> ActivationRequests() {
+  auto lock = LockWorld();
+  return TheWorld().activationRequests;
+}
+
+std::size_t ActivationObserverCount() {
+  auto lock = LockWorld();
+  return TheWorld().activationObservers.size();
+}
+
+void SetTrusted(bool trusted) {
+  auto lock = LockWorld();
+  TheWorld().trusted = trusted;
+}
+
+int AddElement(pid_t pid, const ElementValue& value, const ElementValue& selectedRange) {
+  auto lock = LockWorld();
+  World& world = TheWorld();
+  if (FindApplication(world, pid) == nullptr) return 0;
+  int id = world.nextElement++;
+  world.elements[id] = {pid, value, selectedRange, false};
+  return id;
+}
+
+bool SetElementValue(int element, const ElementValue& value, bool notify) {
+  pid_t pid;
+  {
+    auto lock = LockWorld();
+    ElementRecord* record = FindElement(TheWorld(), element);
+    if (record == nullptr) return false;
+    record->value = value;
+    pid = record->pid;
+  }
+  if (notify) QueueNotification(pid, element, u"AXValueChanged");
+  return true;
+}
+
+bool SetSelectedRange(int element, const ElementValue& range) {
+  auto lock = LockWorld();
+  ElementRecord* record = FindElement(TheWorld(), element);
+  if (record == nullptr) return false;
+  record->selectedRange = range;
+  return true;
+}
+
+bool SetFocusedElement(pid_t pid, int element, bool notify) {
+  {
+    auto lock = LockWorld();
+    World& world = TheWorld();
+    ApplicationRecord* application = FindApplication(world, pid);
+    if (application == nullptr) return false;
+    if (element != 0) {
+      ElementRecord* record = FindElement(world, element);
+      if (record == nullptr || record->pid != pid) return false;
+    }
+    application->focusedElement = element;
+  }
+  if (notify) QueueNotification(pid, 0, u"AXFocusedUIElementChanged");
+  return true;
+}
+
+bool RemoveElement(int element) {
+  auto lock = LockWorld();
+  ElementRecord* record = FindElement(TheWorld(), element);
+  if (record == nullptr) return false;
+  record->gone = true;
+  return true;
+}
+
+bool PostNotification(pid_t pid, int element, const std::string& name, int registeredOn) {
+  if (registeredOn < 0) registeredOn = element;
+  {
+    auto lock = LockWorld();
+    World& world = TheWorld();
+    if (FindApplication(world, pid) == nullptr) return false;
+    for (int id : {element, registeredOn}) {
+      if (id == 0) continue;
+      ElementRecord* record = FindElement(world, id);
+      if (record == nullptr || record->pid != pid) return false;
+    }
+  }
+  QueueNotification(pid, element, registeredOn, FromUtf8(name));
+  return true;
+}
+
+std::vector<ObserverInfo> Observers() {
+  std::vector<ObserverInfo> infos;
+  std::vector<CFRunLoopSourceRef> sources;
+  // No observer can be released on another thread until the modes of its source are read.
+  auto objects = LockObjects();
+  {
+    auto lock = LockWorld();
+    for (__AXObserver* observer : TheWorld().observers) {
+      ObserverInfo info{observer->pid, {}, {}};
+      for (const Registration& r : observer->registrations) {
+        info.registrations.push_back({r.element, ToUtf8(r.name)});
+      }
+      infos.push_back(std::move(info));
+      sources.push_back(observer->source);
+    }
+  }
+  for (std::size_t i = 0; i < infos.size(); ++i) {
+    infos[i].scheduledModes = MainRunLoopModes(sources[i]);
+  }
+  return infos;
+}
+
+}  // namespace sim

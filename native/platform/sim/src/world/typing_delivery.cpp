@@ -1,0 +1,40 @@
+#include "world/typing_delivery.h"
+
+#include "accessibility/ax_objects.h"
+#include "world/world.h"
+
+namespace sim {
+
+void DeliverToFocusedElement(const KeyPress& key) {
+  // Key ups never edit; they need not wait for the world.
+  if (!key.keyDown) return;
+  pid_t pid;
+  int element;
+  {
+    auto lock = LockWorld();
+    World& world = TheWorld();
+    ApplicationRecord* application = FindApplication(world, world.frontmost);
+    if (application == nullptr) return;
+    pid = application->application.pid;
+    element = application->focusedElement;
+    ElementRecord* record = FindElement(world, element);
+    if (record == nullptr || record->gone || record->pid != pid ||
+        record->value.kind != ElementValue::Kind::kText) {
+      return;
+    }
+    const std::u16string& text = record->value.text;
+    // Without a selected range the caret is taken to be at the end of the text.
+    CFRange selection = record->selectedRange.kind == ElementValue::Kind::kRange
+                            ? record->selectedRange.range
+                            : CFRange{static_cast<CFIndex>(text.size()), 0};
+    TextFieldEdit edit = EditTextField(text, selection, key);
+    if (edit.change == TextFieldEdit::Change::kNone) return;
+    record->selectedRange = ElementValue::Range(edit.selection.location, edit.selection.length);
+    if (edit.change != TextFieldEdit::Change::kText) return;
+    record->value = ElementValue::Text(std::move(edit.text));
+  }
+  // Posted outside the world lock, as every notification of the world is.
+  QueueNotification(pid, element, u"AXValueChanged");
+}
+
+}  // namespace sim

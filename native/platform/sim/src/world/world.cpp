@@ -1,0 +1,67 @@
+// The one simulated world.
+#include "world/world.h"
+
+namespace sim {
+
+World& TheWorld() {
+  static World* world = new World();  // never destroyed: objects may die at exit
+  return *world;
+}
+
+std::unique_lock<std::recursive_mutex> LockWorld() {
+  return std::unique_lock<std::recursive_mutex>(TheWorld().mutex);
+}
+
+ApplicationRecord* FindApplication(World& world, pid_t pid) {
+  for (ApplicationRecord& record : world.applications) {
+    if (record.application.pid == pid) return &record;
+  }
+  return nullptr;
+}
+
+ElementRecord* FindElement(World& world, int element) {
+  auto it = world.elements.find(element);
+  return it != world.elements.end() ? &it->second : nullptr;
+}
+
+std::string ElementLabel(pid_t pid, int element) {
+  return std::to_string(pid) + "/" + (element == 0 ? std::string("app") : std::to_string(element));
+}
+
+ElementValue ElementValue::Text(std::u16string text) {
+  ElementValue value;
+  value.kind = Kind::kText;
+  value.text = std::move(text);
+  return value;
+}
+
+ElementValue ElementValue::Number(double number) {
+  ElementValue value;
+  value.kind = Kind::kNumber;
+  value.number = number;
+  return value;
+}
+
+ElementValue ElementValue::Boolean(bool boolean) {
+  ElementValue value;
+  value.kind = Kind::kBoolean;
+  value.boolean = boolean;
+  return value;
+}
+
+ElementValue ElementValue::Range(CFIndex location, CFIndex length) {
+  ElementValue value;
+  value.kind = Kind::kRange;
+  value.range = {location, length};
+  return value;
+}
+
+ElementValue ElementValue::Point(double x, double y) {
+  ElementValue value;
+  value.kind = Kind::kPoint;
+  value.x = x;
+  value.y = y;
+  return value;
+}
+
+}  // namespace sim
