@@ -3,12 +3,12 @@
 // against both builds of the programs and the add-on. The suites drive the simulated desktop, so
 // these builds are simulated on every platform; they have folders of their own, and the build
 // that `npm install` made is left as it is. On a Mac the real deliverables are built too (the
-// README's build), and wherever a macOS SDK is given the macOS build is checked (macos.js).
+// README's build), and wherever a macOS SDK is given the macOS build is checked (macos/check.js).
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 const { build, root } = require('./build');
-const { checkMacos } = require('./macos');
+const { checkMacos } = require('./macos/check');
 const { runStress } = require('./stress');
 
 const mac = process.platform === 'darwin';

@@ -1,5 +1,5 @@
 'use strict';
-// The simulated desktop's platform declarations are the macOS SDK's (scripts/sdk-declarations.js).
+// The simulated desktop's platform declarations are the macOS SDK's (scripts/macos/declarations).
 // The comparison needs an SDK (MACOS_SDK); reading the stand-in headers needs only clang.
 const test = require('node:test');
 const assert = require('node:assert');
@@ -7,8 +7,8 @@ const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const declarations = require('../../scripts/sdk-declarations');
-const { macosSdk } = require('../../scripts/macos-sdk');
+const declarations = require('../../scripts/macos/declarations');
+const { macosSdk } = require('../../scripts/macos/sdk');
 
 const { generate, checkDeclarations, selfTest } = declarations;
 const root = path.join(__dirname, '..', '..');

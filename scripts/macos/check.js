@@ -3,15 +3,15 @@
 // - off macOS, the project's own CMake files cross build the shipped deliverables for arm64 with
 //   clang and lld (cmake/toolchains/macos-arm64.cmake), and a simulated build for Darwin, which
 //   is what a Mac's `npm test` runs the suites against; on a Mac the build is native;
-// - the shipped binaries are read as a Mac's loader would (macos-binaries.js);
+// - the shipped binaries are read as a Mac's loader would (loader-check.js);
 // - every declaration of the simulated desktop's platform headers is compared with the SDK's,
 //   and the comparison is shown to fail when a declaration is changed on purpose.
 // Nothing built here can run off macOS; `npm test` runs the suites on the simulated desktop.
 const path = require('node:path');
-const { build, root } = require('./build');
-const { inspectMacosBinaries } = require('./macos-binaries');
-const { macosSdk } = require('./macos-sdk');
-const { checkDeclarations, selfTest } = require('./sdk-declarations');
+const { build, root } = require('../build');
+const { checkDeclarations, selfTest } = require('./declarations');
+const { inspectMacosBinaries } = require('./loader-check');
+const { macosSdk } = require('./sdk');
 
 const toolchain = path.join(root, 'cmake', 'toolchains', 'macos-arm64.cmake');
 
@@ -63,7 +63,7 @@ function checkMacos({ real } = {}) {
     if (mutation.caught) {
       console.log(`# a deliberate change is caught: ${mutation.description}, at ${mutation.where}`);
     } else {
-      problems.push(`scripts/sdk-declarations.js: error: the check passes with ${mutation.description}`);
+      problems.push(`scripts/macos/declarations: error: the check passes with ${mutation.description}`);
     }
   }
   return problems;
