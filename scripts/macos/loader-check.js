@@ -2,7 +2,8 @@
 // What a Mac's loader would find wrong with the shipped binaries, read with LLVM's Mach-O tools:
 // the architecture, kind and minimum macOS of each; that ostwick.node leaves only Node-API to the
 // host and exports only its two entry points; that every symbol pelloran needs comes from a
-// framework or library it links; and that nothing of the simulated desktop is in either.
+// framework or library it links, and that each binary uses something of every library it loads;
+// and that nothing of the simulated desktop is in either.
 // Each problem is one line, `file: error: what`, the way a compiler reports.
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
@@ -64,6 +65,12 @@ function bindings(tool, file) {
   return found;
 }
 
+// How nm names a library in "(from ...)": a framework by its name, a dylib by its file name up to
+// the first dot (libc++ for /usr/lib/libc++.1.dylib).
+function libraryName(library) {
+  return path.basename(library).split('.')[0];
+}
+
 function inspectBinary(tool, file, expected) {
   const problems = [];
   const say = (what) => problems.push(`${file}: error: ${what}`);
@@ -76,9 +83,10 @@ function inspectBinary(tool, file, expected) {
   if (type !== expected.type) say(`is a Mach-O ${type}, not a ${expected.type}`);
   if (minos !== expected.minos) say(`asks for macOS ${minos} or later, not ${expected.minos}`);
 
-  for (const line of tool.objdump(['--dylibs-used'], file).split('\n').slice(1)) {
-    const library = line.trim().split(' (')[0];
-    if (library && !kSystemLibrary.test(library)) say(`loads ${library}, which is not the system's`);
+  const libraries = tool.objdump(['--dylibs-used'], file).split('\n').slice(1)
+    .map((line) => line.trim().split(' (')[0]).filter(Boolean);
+  for (const library of libraries) {
+    if (!kSystemLibrary.test(library)) say(`loads ${library}, which is not the system's`);
   }
   for (const { library, symbol } of bindings(tool, file)) {
     if (library !== 'flat-namespace') continue;
@@ -92,6 +100,11 @@ function inspectBinary(tool, file, expected) {
     if (symbol && !/\(from /.test(line) && !expected.fromHost.test(symbol)) {
       say(`needs ${symbol}, which none of the libraries it links provides`);
     }
+  }
+  // A library it takes no symbol from is loaded at every launch for nothing: a stale link.
+  const usedFrom = new Set(undefinedSymbols.map((line) => /\(from ([^)]+)\)/.exec(line)?.[1]));
+  for (const library of libraries) {
+    if (!usedFrom.has(libraryName(library))) say(`loads ${library} and uses nothing of it`);
   }
   const defined = tool.nm(['-g', '--defined-only', '--just-symbol-name'], file)
     .split('\n').filter(Boolean);
