@@ -26,19 +26,15 @@ test('frontmostBundleId gives the frontmost application\'s identifier, "" when t
   desktop.addApplication({ pid: 6, name: 'Notes', bundleId: 'com.example.notes' });
   desktop.addApplication({ pid: 7, name: 'Cut', bundleId: 'com.example\0rest' });
   desktop.addApplication({ pid: 8, name: 'Café', bundleId: 'com.exämple.café' });
+  desktop.addApplication({ pid: 9, name: 'Lone', bundleId: 'com.\uD800' });
   const cases = [[0, 'no frontmost application', ''], [5, 'no bundle identifier', ''],
     [6, 'an identifier', 'com.example.notes'], [7, 'a NUL inside', 'com.example'],
-    [8, 'non-ASCII text', 'com.exämple.café']];
+    [8, 'non-ASCII text', 'com.exämple.café'],
+    [9, 'an identifier without a UTF-8 form (UTF8String gives null)', '']];
   for (const [pid, what, expected] of cases) {
     desktop.setFrontmost(pid);
     assert.strictEqual(ostwick.frontmostBundleId(), expected, what);
   }
-});
-
-test('an identifier without a UTF-8 form throws instead of returning', () => {
-  desktop.addApplication({ pid: 5, bundleId: 'com.\uD800' });
-  desktop.setFrontmost(5);
-  assert.throws(() => ostwick.frontmostBundleId(), Error);
 });
 
 test('activateApp asks the first running application with the identifier', () => {
@@ -49,8 +45,6 @@ test('activateApp asks the first running application with the identifier', () =>
       id: 'com.a', result: false, asked: [7] },
     { what: 'two instances, the first accepts', apps: [[7, 'com.a', true], [8, 'com.a', true]],
       id: 'com.a', result: true, asked: [7] },
-    { what: 'a NUL inside: the part before it counts', apps: [[7, 'com.a', true]],
-      id: 'com.a\0com.b', result: true, asked: [7], lookup: 'com.a' },
     { what: 'not running: nothing is launched', apps: [[7, 'com.a', true]], id: 'com.b',
       result: false, asked: [] },
     { what: '"" finds nothing', apps: [[7, 'com.a', true]], id: '', result: false, asked: [] },
@@ -66,6 +60,35 @@ test('activateApp asks the first running application with the identifier', () =>
     assert.deepStrictEqual(desktop.activationRequests(), asked.map((pid) => ({ pid, options: 2 })),
       what);
     assert.ok(desktop.calls().includes(`runningApplicationsWithBundleIdentifier ${lookup}`), what);
+  }
+});
+
+test('an identifier with a NUL or a lone surrogate names no application: false, nothing asked', () => {
+  // Each would reach the platform as another identifier: cut at the NUL, or with U+FFFD.
+  const apps = [[7, 'com.example.beta'], [8, '\uFFFDx'], [9, 'x\uFFFD'], [10, 'com.example']];
+  const cases = [
+    ['a NUL inside', 'com.example.beta\0junk'],
+    ['a NUL at the end', 'com.example.beta\0'],
+    ['a NUL first', '\0com.example.beta'],
+    ['a lone high surrogate', '\uD800x'],
+    ['a lone low surrogate', '\uDC00x'],
+    ['a high surrogate last', 'x\uDBFF'],
+    ['reversed halves', 'com.example\uDE00\uD83D'],
+  ];
+  for (const [what, id] of cases) {
+    desktop.reset();
+    for (const [pid, bundleId] of apps) desktop.addApplication({ pid, name: `App ${pid}`, bundleId });
+    desktop.setFrontmost(10);
+    assert.strictEqual(ostwick.activateApp(id), false, what);
+    assert.deepStrictEqual(desktop.activationRequests(), [], what);
+    assert.deepStrictEqual(desktop.calls().filter((call) => /^(runningApp|stringWith)/.test(call)), [], what);
+    assert.strictEqual(ostwick.frontmostBundleId(), 'com.example', what);
+  }
+  // The same applications are found by their own identifiers, a surrogate pair included.
+  desktop.addApplication({ pid: 11, name: 'Pair', bundleId: 'com.\uD83D\uDE00' });
+  for (const [id, pid] of [['\uFFFDx', 8], ['x\uFFFD', 9], ['com.\uD83D\uDE00', 11]]) {
+    assert.strictEqual(ostwick.activateApp(id), true, id);
+    assert.deepStrictEqual(desktop.activationRequests().at(-1), { pid, options: 2 }, id);
   }
 });
 

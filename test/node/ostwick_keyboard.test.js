@@ -36,12 +36,25 @@ test('the modifier mask bits map to Command, Shift, Option, Control', () => {
 });
 
 test('the key code is the low 16 bits of the host\'s uint32 conversion', () => {
-  const cases = [[0, 0], [9, 9], [65536 + 9, 9], [65535, 65535], [-1, 65535], [9.9, 9]];
+  const cases = [[0, 0], [9, 9], [65536 + 9, 9], [65535, 65535], [-1, 65535], [9.9, 9],
+    [-0, 0], [-9.9, 65536 - 9], [2 ** 32 + 9, 9], [1e10, 1e10 % 65536], [Number.MAX_VALUE, 0],
+    [Number.MIN_VALUE, 0]];
   for (const [argument, keyCode] of cases) {
     desktop.clearKeyboardEvents();
     assert.strictEqual(ostwick.postKeyChord(argument), true);
     assert.deepStrictEqual(desktop.keyboardEvents().map((e) => e.keyCode), [keyCode, keyCode],
       `key ${argument}`);
+  }
+});
+
+test('a key code that is not a finite number names no key: false, nothing posted', () => {
+  // The host's uint32 conversion gives 0 for each, which would press A.
+  for (const argument of [NaN, Infinity, -Infinity]) {
+    desktop.clearCalls();
+    assert.strictEqual(ostwick.postKeyChord(argument), false, `key ${argument}`);
+    assert.strictEqual(ostwick.postKeyChord(argument, 15), false, `key ${argument} with a mask`);
+    assert.deepStrictEqual(desktop.calls(), [], `key ${argument}`);
+    assert.strictEqual(desktop.createdEventCount(), 0, `key ${argument}`);
   }
 });
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "arguments.h"
+#include "core/exact_c_string.h"
 #include "functions.h"
 #include "platform/accessibility.h"
 #include "platform/workspace.h"
@@ -21,8 +22,7 @@ Napi::Value FrontmostBundleId(const Napi::CallbackInfo& info) {
     case platform::workspace::BundleIdentifier::kText:
       return MakeStringResult(info.Env(), identifier.c_str());
     case platform::workspace::BundleIdentifier::kUnconvertible:
-      // UTF8String gave null: making the string from it fails, and the caller sees why.
-      return MakeStringResult(info.Env(), nullptr);
+      // UTF8String gave null: there is no text to give, and a desktop failure never throws.
     case platform::workspace::BundleIdentifier::kNoApplication:
     case platform::workspace::BundleIdentifier::kNone:
       break;
@@ -34,8 +34,12 @@ Napi::Value ActivateApp(const Napi::CallbackInfo& info) {
   Napi::Env env = info.Env();
   Napi::Value argument = RequiredArgument(info, 0, napi_string);
   if (argument.IsEmpty()) return MakeBooleanResult(env, false);
-  // A failed read throws and gives "", which is looked up like any other identifier. The
-  // platform takes the identifier as a C string, so it ends at the first NUL.
+  // The platform takes the identifier as a C string, which would end at a NUL, and the UTF-8 read
+  // turns a lone surrogate into U+FFFD: either would name another application, so the units are
+  // looked at first. A failed read throws and gives "", which is looked up like any other.
+  if (!HasExactCString(argument.As<Napi::String>().Utf16Value())) {
+    return MakeBooleanResult(env, false);
+  }
   std::string identifier = argument.As<Napi::String>().Utf8Value();
   return MakeBooleanResult(
       env, platform::workspace::ActivateFirstRunningApplication(identifier.c_str()));

@@ -1,4 +1,6 @@
 // postKeyChord and typeText: reading their arguments and posting the events.
+#include <cmath>
+
 #include "arguments.h"
 #include "core/key_flags.h"
 #include "core/keyboard_posting.h"
@@ -16,6 +18,14 @@ uint32_t ToUint32(Napi::Env env, napi_value value) {
   return number;
 }
 
+// NaN and the infinities convert to 0, which is a real key (A): they name no key at all. A failed
+// read leaves its error pending and counts as finite, as 0 would.
+bool IsFinite(Napi::Env env, napi_value value) {
+  double number = 0;
+  if (!ThrowIfFailed(env, napi_get_value_double(env, value, &number))) return true;
+  return std::isfinite(number);
+}
+
 // The optional second argument: a number, or 0 whatever else it is.
 uint32_t ModifierMask(const Napi::CallbackInfo& info) {
   if (info.Length() < 2 || info[1] == nullptr) return 0;
@@ -29,7 +39,7 @@ uint32_t ModifierMask(const Napi::CallbackInfo& info) {
 Napi::Value PostKeyChord(const Napi::CallbackInfo& info) {
   Napi::Env env = info.Env();
   Napi::Value key = RequiredArgument(info, 0, napi_number);
-  if (key.IsEmpty()) return MakeBooleanResult(env, false);
+  if (key.IsEmpty() || !IsFinite(env, key)) return MakeBooleanResult(env, false);
   // A virtual key code is 16 bits wide; the higher bits are dropped.
   auto keyCode = static_cast<CGKeyCode>(ToUint32(env, key) & 0xFFFFu);
   uint32_t mask = ModifierMask(info);
