@@ -1,12 +1,13 @@
 'use strict';
 // An example host: the dictation loop of the app's main process, on the package's public entry
 // points only. Hold Fn and speak; release it, and the transcript is typed into the focused field,
-// whose "value" event proves that it landed. Then a switch to another application.
+// whose "value" event proves that it landed, and Return ends the line. Then a switch to another
+// application.
 //
 // Off macOS it runs on the simulated desktop, which it fills with two applications and whose Fn
 // it presses itself. On a Mac it watches the real Fn key and prints what happens; it types the
 // transcript into the frontmost application only with --type. Ctrl-C ends it there.
-const { ostwick, startFnWatcher, isSimulated } = require('dictation-native');
+const { ostwick, startFnWatcher, isSimulated, keyCodes } = require('dictation-native');
 
 const kTranscript = ' milk, eggs';  // what speech to text would have given
 const typeOnMac = process.argv.includes('--type');
@@ -51,13 +52,15 @@ function main() {
   const scene = isSimulated ? simulatedScene() : null;
   if (!scene) checkPermissions();
 
-  let afterTyping = null;  // what to do once the typed text's "value" event arrives
+  // What to do once a "value" event ends with a text: the typed transcript, then its new line.
+  let waitingFor = null;
+  const afterValue = (ending, then) => { waitingFor = { ending, then }; };
   ostwick.start((kind, payload) => {
     say(`  event ${kind} ${JSON.stringify(payload)}`);
-    if (kind === 'value' && afterTyping && payload.endsWith(kTranscript)) {
-      const next = afterTyping;
-      afterTyping = null;
-      next();
+    if (kind === 'value' && waitingFor && payload.endsWith(waitingFor.ending)) {
+      const { then } = waitingFor;
+      waitingFor = null;
+      then();
     }
   });
 
@@ -81,7 +84,10 @@ function main() {
     } else if (event === 'fnUp') {
       say(`Fn up: the transcript is "${kTranscript}".`);
       if (scene || typeOnMac) {
-        if (scene) afterTyping = switchApplication;
+        afterValue(kTranscript, () => {
+          if (scene) afterValue('\n', switchApplication);
+          say(`postKeyChord(keyCodes.return) = ${ostwick.postKeyChord(keyCodes.return)}`);
+        });
         say(`typeText(${JSON.stringify(kTranscript)}) = ${ostwick.typeText(kTranscript)}`);
       }
     }

@@ -2,6 +2,7 @@
 // Where the package's build is, and what it was built against. Internal to lib/.
 const fs = require('node:fs');
 const path = require('node:path');
+const { buildCommands } = require('./package_manager');
 
 // A packaged Electron app keeps the package inside app.asar, where no program can be started
 // and no add-on loaded; they are in app.asar.unpacked when the app unpacks them (see README).
@@ -21,7 +22,7 @@ function builtPlatform() {
 }
 
 // In an app; in the package's own folder, `npm install` does the same.
-const buildCommand = 'npm rebuild dictation-native';
+const commands = buildCommands(process.env, path.join(__dirname, '..'));
 
 const platform = builtPlatform();
 
@@ -31,6 +32,8 @@ module.exports = {
   addonPath: path.join(out, 'ostwick.node'),
   pelloranPath: path.join(out, 'pelloran'),
   controlPath: path.join(out, 'simdesktop_control.node'),
-  isSimulated: platform === 'simulated',
-  buildCommand,
+  // Off macOS every build is simulated, so an unbuilt package answers so too.
+  isSimulated: platform === 'simulated' || (platform === null && process.platform !== 'darwin'),
+  buildCommand: commands.build,
+  rebuildCommand: commands.rebuild,
 };

@@ -27,8 +27,10 @@ export interface Ostwick {
   /** Whether this process holds the Accessibility permission; asked anew at every call. */
   isAxTrusted(): boolean;
   /**
-   * Presses and releases one virtual key. Modifier mask bits: 1 Command, 2 Shift, 4 Option,
-   * 8 Control. False for a key code that is not a number, or when the events cannot be made.
+   * Presses and releases one virtual key (see keyCodes) with the modifiers of a mask (see
+   * modifiers: 1 Command, 2 Shift, 4 Option, 8 Control; OR them together), e.g.
+   * postKeyChord(keyCodes.z, modifiers.command | modifiers.shift). False for a key code that is
+   * not a number, or when the events cannot be made.
    */
   postKeyChord(keyCode: number, modifiers?: number): boolean;
   /** Types text into the focused application as Unicode keyboard events, 20 UTF-16 units each. */
@@ -46,8 +48,45 @@ export interface Ostwick {
 export const ostwick: Ostwick;
 
 /**
- * True when the package was built against the simulated desktop (every build off macOS): then
- * dictation-native/simulated sets up what ostwick and startFnWatcher see.
+ * Virtual key codes for postKeyChord: the keys a dictation app presses. They name a key by its
+ * place on an ANSI keyboard (HIToolbox's kVK_ constants), whatever the keyboard layout.
+ */
+export const keyCodes: {
+  readonly a: 0x00;
+  readonly z: 0x06;
+  readonly x: 0x07;
+  readonly c: 0x08;
+  readonly v: 0x09;
+  readonly return: 0x24;
+  readonly tab: 0x30;
+  /** The backspace key. */
+  readonly delete: 0x33;
+  readonly escape: 0x35;
+  readonly home: 0x73;
+  readonly pageUp: 0x74;
+  readonly forwardDelete: 0x75;
+  readonly end: 0x77;
+  readonly pageDown: 0x79;
+  readonly leftArrow: 0x7b;
+  readonly rightArrow: 0x7c;
+  readonly downArrow: 0x7d;
+  readonly upArrow: 0x7e;
+};
+
+export type KeyCode = (typeof keyCodes)[keyof typeof keyCodes];
+
+/** The bits of postKeyChord's modifier mask; combine them with |. */
+export const modifiers: {
+  readonly command: 1;
+  readonly shift: 2;
+  readonly option: 4;
+  readonly control: 8;
+};
+
+/**
+ * True when the package was built against the simulated desktop (every build off macOS, so also
+ * before the build there): then dictation-native/simulated sets up what ostwick and
+ * startFnWatcher see.
  */
 export const isSimulated: boolean;
 

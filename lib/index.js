@@ -6,8 +6,9 @@
 const { spawn } = require('node:child_process');
 const fs = require('node:fs');
 const readline = require('node:readline');
-const { addonPath, buildCommand, isSimulated, pelloranPath } = require('./build');
+const { addonPath, buildCommand, isSimulated, pelloranPath, rebuildCommand } = require('./build');
 const fnChannel = require('./fn_channel');
+const { keyCodes, modifiers } = require('./keys');
 
 const kFunctions = ['start', 'stop', 'getFocusedValue', 'getFocusedRange', 'isAxTrusted',
   'postKeyChord', 'typeText', 'activateApp', 'frontmostBundleId'];
@@ -17,13 +18,13 @@ function loadAddon() {
   if (addon !== undefined) return addon;
   if (!fs.existsSync(addonPath)) {
     throw new Error(`dictation-native: the add-on is not built (tried ${addonPath}). ` +
-                    `Build it with \`${buildCommand}\`.`);
+                    `Build it with ${buildCommand}.`);
   }
   try {
     addon = require(addonPath);
   } catch (cause) {
     throw new Error(`dictation-native: the add-on at ${addonPath} cannot be loaded ` +
-                    `(${cause.message}). Rebuild it with \`${buildCommand}\`.`, { cause });
+                    `(${cause.message}). Rebuild it with ${rebuildCommand}.`, { cause });
   }
   return addon;
 }
@@ -86,4 +87,4 @@ function startFnWatcher(onEvent, { onError, onExit } = {}) {
   };
 }
 
-module.exports = { ostwick, pelloranPath, startFnWatcher, isSimulated };
+module.exports = { ostwick, pelloranPath, startFnWatcher, isSimulated, keyCodes, modifiers };

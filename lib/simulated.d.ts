@@ -54,8 +54,10 @@ declare namespace desktop {
     readonly acceptsActivation: boolean;
     /**
      * A text field. Typing into the application while it is frontmost and the field is focused
-     * edits it as a text field would: text at the selection, Delete and Forward Delete, the left
-     * and right arrows, Return, Command-A; each edit is announced as a value change.
+     * edits it as a text field would: text at the selection, keyCodes.delete and
+     * keyCodes.forwardDelete, keyCodes.leftArrow and keyCodes.rightArrow (with no modifier;
+     * with one they are ignored), keyCodes.return, keyCodes.a with modifiers.command; each edit
+     * is announced as a value change.
      */
     addTextField(options?: { value?: string; selection?: TextRange }): SimulatedElement;
     /** Any element, with any value. */
@@ -100,13 +102,37 @@ declare namespace desktop {
     attribute?: string;
   }
 
+  /** One event of ostwick, as start()'s callback received it. */
+  export type OstwickEvent = [kind: 'app' | 'focus' | 'value', payload: string];
+
+  /** ostwick's events, kept for a test to wait on (collectEvents()). */
+  export interface EventCollector {
+    /** Give it to ostwick.start(). */
+    readonly callback: (kind: 'app' | 'focus' | 'value', payload: string) => void;
+    /** Every event received, in order. */
+    readonly events: readonly OstwickEvent[];
+    /**
+     * The next `count` events (default 1) after those that next() handed out before. Rejects
+     * when they have not all come within the timeout, with an Error that lists what came. One
+     * next() at a time.
+     */
+    next(count?: number, options?: { timeout?: number }): Promise<OstwickEvent[]>;
+  }
+
   export interface SimulatedDesktop {
     readonly isSimulated: true;
     /**
      * Forgets every application, element, event, record and armed failure; the host is trusted
-     * again. Call it between tests, while ostwick is stopped. Recording stays as set.
+     * again. Recording stays as set; Fn watchers go on running. Call it between tests, while
+     * ostwick is stopped: while it is started, reset() throws an Error saying to stop it first.
      */
     reset(): void;
+    /**
+     * Collects ostwick's events: ostwick.start(events.callback), then await events.next(n).
+     * next() waits `timeout` ms (default 2000) at most, so that a test whose event never comes
+     * fails and says what it saw.
+     */
+    collectEvents(options?: { timeout?: number }): EventCollector;
     /** A running application; its pid is chosen when not given. */
     addApplication(options?: {
       name?: string | null;

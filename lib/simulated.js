@@ -3,19 +3,37 @@
 // macOS. The app's code stays as it is: it uses ostwick and startFnWatcher from the main entry
 // point, and they run against the desktop that a test sets up here. Loading this entry point
 // starts the simulated main run loop from the host's event loop, as Electron runs the real one.
-const { buildCommand, controlPath, out, platform } = require('./build');
+const fs = require('node:fs');
+const { isMainThread } = require('node:worker_threads');
+const { buildCommand, controlPath, out, platform, rebuildCommand } = require('./build');
+const { collectEvents } = require('./event_collector');
 const fnChannel = require('./fn_channel');
 
-if (platform === null) {
-  throw new Error(`dictation-native/simulated: the package is not built (nothing in ${out}). ` +
-                  `Build it with \`${buildCommand}\`.`);
+if (platform === null || (platform === 'simulated' && !fs.existsSync(controlPath))) {
+  // Only platform.json is there when a build stopped half way.
+  throw new Error(`dictation-native/simulated: the package is not built (tried ${controlPath}). ` +
+                  `Build it with ${buildCommand}.`);
 }
 if (platform !== 'simulated') {
   throw new Error('dictation-native/simulated: this build calls the real macOS frameworks. The ' +
-                  'simulated desktop is in a simulated build: every build off macOS, or one ' +
-                  `configured with -DDICTATION_PLATFORM=simulated (then \`${buildCommand}\`).`);
+                  'simulated desktop is in a simulated build: every build off macOS, or on a Mac ' +
+                  `one made with DICTATION_PLATFORM=simulated in the environment of ${rebuildCommand}.`);
 }
-const control = require(controlPath);
+if (!isMainThread) {
+  throw new Error('dictation-native/simulated: loaded on a worker thread, but the simulated ' +
+                  "desktop's main run loop, like macOS's, runs on the process's main thread only. " +
+                  'Run your test files in processes: node --test does by default; Vitest with ' +
+                  "pool: 'forks' (its default from Vitest 2); Jest without workerThreads (its " +
+                  'default); AVA with workerThreads: false; Mocha runs them on the main thread.');
+}
+
+let control;
+try {
+  control = require(controlPath);
+} catch (cause) {
+  throw new Error(`dictation-native/simulated: ${controlPath} cannot be loaded ` +
+                  `(${cause.message}). Rebuild it with ${rebuildCommand}.`, { cause });
+}
 
 // What a failed open of the HID manager gives without the Input Monitoring permission.
 const kIOReturnNotPermitted = -536870174;
@@ -99,14 +117,24 @@ const desktop = {
   isSimulated: true,
 
   // Forgets every application, element, event, record and armed failure. Call it between tests,
-  // while ostwick is stopped. Recording stays as set (off unless switched on).
+  // while ostwick is stopped: the add-on would go on following what is no longer there, and hear
+  // of nothing again, so reset() throws instead. Recording stays as set (off unless switched on).
+  // Fn watchers are separate processes with keyboards of their own and go on running.
   reset() {
+    if (control.activationObserverCount() > 0 || control.observers().length > 0) {
+      throw new Error('dictation-native/simulated: reset() while ostwick is started would end ' +
+                      'its events without a word. Call ostwick.stop() first, in t.after() or a ' +
+                      'finally block, so that a failing test stops it too.');
+    }
     control.reset();
     control.setRecording(recording);
     fnChannel.reset();
     applications.clear();
     nextPid = 1000;
   },
+
+  // Collects ostwick's events for a test: start(events.callback), then await events.next(n).
+  collectEvents,
 
   addApplication({ name = null, bundleId = null, pid, acceptsActivation = true } = {}) {
     const application = new SimulatedApplication({

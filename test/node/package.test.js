@@ -10,10 +10,15 @@ const os = require('node:os');
 const path = require('node:path');
 const { installPackage, repository } = require('./support/installed_package');
 
-// Runs a script file written into the app's folder; returns its parsed JSON output.
-function runInApp(app, name, source) {
+// Runs a script file written into the app's folder, as a host started by hand (no package
+// manager's variables) unless `env` adds some; returns its parsed JSON output.
+function runInApp(app, name, source, env = {}) {
   fs.writeFileSync(path.join(app, name), source);
-  const result = spawnSync(process.execPath, [name], { cwd: app, encoding: 'utf8' });
+  const base = { ...process.env };
+  for (const name of Object.keys(base)) if (/^npm_/i.test(name)) delete base[name];
+  const result = spawnSync(process.execPath, [name], {
+    cwd: app, encoding: 'utf8', env: { ...base, ...env },
+  });
   assert.strictEqual(result.status, 0, result.stderr);
   return JSON.parse(result.stdout);
 }
@@ -29,12 +34,12 @@ try {
   error = caught.message;
 }
 console.log(JSON.stringify({ pelloranPath, watcher: typeof startFnWatcher, before,
-                             after: loadedAddon(), trusted, error }));
+                             after: loadedAddon(), trusted, error, isSimulated }));
 `;
-const esm = probeSource(`import { ostwick, pelloranPath, startFnWatcher } from 'dictation-native';
+const esm = probeSource(`import { ostwick, pelloranPath, startFnWatcher, isSimulated } from 'dictation-native';
 import { createRequire } from 'node:module';
 const require = createRequire(import.meta.url);`);
-const cjs = probeSource(`const { ostwick, pelloranPath, startFnWatcher } = require('dictation-native');`);
+const cjs = probeSource(`const { ostwick, pelloranPath, startFnWatcher, isSimulated } = require('dictation-native');`);
 
 test('named imports work from ES modules and CommonJS, and load the add-on on first use', (t) => {
   const installed = installPackage();
@@ -56,8 +61,36 @@ test('without a build, importing works and the first use says what was tried and
     const seen = runInApp(installed.app, name, source);
     assert.match(seen.error, /the add-on is not built/, name);
     assert.ok(seen.error.includes(`tried ${addonPath}`), seen.error);
-    assert.ok(seen.error.includes('npm rebuild dictation-native'), seen.error);
+    assert.ok(seen.error.includes('Build it with `npm rebuild dictation-native`.'), seen.error);
+    // Off macOS the package can only be simulated, built or not.
+    assert.strictEqual(seen.isSimulated, process.platform !== 'darwin', name);
   }
+});
+
+// What npm, pnpm and yarn put in the environment of the scripts they run (`pnpm test`, say).
+const kPackageManagers = [
+  { agent: 'npm/10.9.2 node/v22.12.0 linux x64 workspaces/false',
+    command: '`npm rebuild dictation-native`' },
+  { agent: 'npm/12.0.0 node/v24.1.0 darwin arm64 workspaces/false ci/github-actions',
+    command: '`npm install-scripts approve dictation-native`, then `npm rebuild dictation-native`' },
+  { agent: 'pnpm/10.12.1 npm/? node/v22.12.0 linux x64',
+    command: '`pnpm approve-builds dictation-native` (once it is approved, `pnpm rebuild dictation-native`)' },
+  { agent: 'yarn/4.5.0 npm/? node/v22.12.0 linux x64', command: '`yarn rebuild dictation-native`' },
+  { agent: 'yarn/1.22.22 npm/? node/v20.18.0 linux x64', command: '`npm rebuild dictation-native`' },
+];
+
+test('the missing build names the command of the package manager that runs the app', (t) => {
+  const installed = installPackage({ out: null });
+  t.after(installed.remove);
+  for (const { agent, command } of kPackageManagers) {
+    const seen = runInApp(installed.app, 'probe.cjs', cjs, { npm_config_user_agent: agent });
+    assert.ok(seen.error.endsWith(`Build it with ${command}.`), `${agent}: ${seen.error}`);
+  }
+  // Started by hand, in pnpm's layout of node_modules.
+  const pnpm = installPackage({ within: path.join('node_modules', '.pnpm', 'dictation-native@0.1.0'), out: null });
+  t.after(pnpm.remove);
+  const seen = runInApp(pnpm.app, 'probe.cjs', cjs);
+  assert.match(seen.error, /Build it with `pnpm approve-builds dictation-native`/);
 });
 
 test('a build that cannot be loaded says so, with the loader\'s reason and the command', (t) => {
@@ -67,6 +100,9 @@ test('a build that cannot be loaded says so, with the loader\'s reason and the c
   t.after(installed.remove);
   const seen = runInApp(installed.app, 'probe.cjs', cjs);
   assert.match(seen.error, /the add-on at .*ostwick\.node cannot be loaded \(.+\)\. Rebuild it with `npm rebuild dictation-native`/);
+  const underPnpm = runInApp(installed.app, 'probe.cjs', cjs,
+    { npm_config_user_agent: 'pnpm/10.12.1 npm/? node/v22.12.0 linux x64' });
+  assert.match(underPnpm.error, /cannot be loaded \(.+\)\. Rebuild it with `pnpm rebuild dictation-native`\.$/);
 });
 
 test('inside app.asar, the paths handed out point into app.asar.unpacked', (t) => {
@@ -77,6 +113,23 @@ test('inside app.asar, the paths handed out point into app.asar.unpacked', (t) =
                              'dictation-native', 'build', 'out');
   assert.strictEqual(seen.pelloranPath, path.join(unpacked, 'pelloran'));
   assert.ok(seen.error.includes(path.join(unpacked, 'ostwick.node')), seen.error);
+});
+
+test('key codes and modifier bits are named, read-only exports, from ES modules too', (t) => {
+  const installed = installPackage();
+  t.after(installed.remove);
+  const seen = runInApp(installed.app, 'keys.mjs', `
+import { keyCodes, modifiers } from 'dictation-native';
+console.log(JSON.stringify({ keyCodes, modifiers, frozen: Object.isFrozen(keyCodes) && Object.isFrozen(modifiers) }));
+`);
+  // HIToolbox's kVK_ values, and postKeyChord's mask bits.
+  assert.deepStrictEqual(seen.keyCodes, {
+    a: 0x00, z: 0x06, x: 0x07, c: 0x08, v: 0x09, return: 0x24, tab: 0x30, delete: 0x33,
+    escape: 0x35, home: 0x73, pageUp: 0x74, forwardDelete: 0x75, end: 0x77, pageDown: 0x79,
+    leftArrow: 0x7B, rightArrow: 0x7C, downArrow: 0x7D, upArrow: 0x7E,
+  });
+  assert.deepStrictEqual(seen.modifiers, { command: 1, shift: 2, option: 4, control: 8 });
+  assert.strictEqual(seen.frozen, true);
 });
 
 // Starts the watcher of an installed package and records what reaches the host.
@@ -142,12 +195,15 @@ const watcher = startFnWatcher((event, line) => { void event; void line.message;
 watcher.child.pid;
 watcher.stop();
 const where: string = pelloranPath;
-void range; void typed; void where;
+const undo: boolean = ostwick.postKeyChord(keyCodes.z, modifiers.command | modifiers.shift);
+const backspace: 0x33 = keyCodes.delete;
+const key: KeyCode = keyCodes.leftArrow;
+void range; void typed; void where; void undo; void backspace; void key;
 `;
   fs.writeFileSync(path.join(installed.app, 'by_import.mts'),
-    `import { ostwick, pelloranPath, startFnWatcher, type EventKind } from 'dictation-native';\n${usage}`);
+    `import { ostwick, pelloranPath, startFnWatcher, keyCodes, modifiers, type EventKind, type KeyCode } from 'dictation-native';\n${usage}`);
   fs.writeFileSync(path.join(installed.app, 'by_require.cts'),
-    `import native = require('dictation-native');\nconst { ostwick, pelloranPath, startFnWatcher } = native;\ntype EventKind = native.EventKind;\n${usage}`);
+    `import native = require('dictation-native');\nconst { ostwick, pelloranPath, startFnWatcher, keyCodes, modifiers } = native;\ntype EventKind = native.EventKind;\ntype KeyCode = native.KeyCode;\n${usage}`);
   fs.writeFileSync(path.join(installed.app, 'tsconfig.json'), JSON.stringify({
     compilerOptions: {
       strict: true, module: 'nodenext', moduleResolution: 'nodenext', target: 'es2022',

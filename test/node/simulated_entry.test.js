@@ -13,7 +13,7 @@ const installed = installPackage();
 // Required as the app's own code requires it: by name, from the app's folder.
 const load = createRequire(path.join(installed.app, 'index.js'));
 const desktop = load('dictation-native/simulated');
-const { ostwick, startFnWatcher, isSimulated } = load('dictation-native');
+const { ostwick, startFnWatcher, isSimulated, keyCodes, modifiers } = load('dictation-native');
 
 test.after(installed.remove);
 
@@ -101,16 +101,15 @@ test('the dictation flow: Fn down and up, the transcript typed, its value event,
   assert.deepStrictEqual(fn.lines, ['ready', 'fnDown', 'fnUp']);
 });
 
-// Command-A is virtual key 0 with Command (modifier bit 1); Delete is 51.
 const kEditing = [
   { name: 'text goes in at the caret', value: 'milk eggs', selection: [4, 0],
     input: () => ostwick.typeText(','), value2: 'milk, eggs', selection2: [5, 0] },
   { name: 'text replaces the selection', value: 'milk and eggs', selection: [5, 3],
     input: () => ostwick.typeText('or'), value2: 'milk or eggs', selection2: [7, 0] },
   { name: 'Delete takes a whole surrogate pair', value: 'ok 👍', selection: [5, 0],
-    input: () => ostwick.postKeyChord(51), value2: 'ok ', selection2: [3, 0] },
+    input: () => ostwick.postKeyChord(keyCodes.delete), value2: 'ok ', selection2: [3, 0] },
   { name: 'Command-A then text replaces everything', value: 'draft', selection: [2, 0],
-    input: () => ostwick.postKeyChord(0, 1) && ostwick.typeText('final'), value2: 'final',
+    input: () => ostwick.postKeyChord(keyCodes.a, modifiers.command) && ostwick.typeText('final'), value2: 'final',
     selection2: [5, 0] },
 ];
 
@@ -158,9 +157,9 @@ test('records are kept only when switched on, and reset forgets them', () => {
   desktop.setRecording(true);
   try {
     ostwick.activateApp('com.example.mail');
-    ostwick.postKeyChord(36);
+    ostwick.postKeyChord(keyCodes.return);
     assert.deepStrictEqual(desktop.keyboardEvents().map((e) => [e.keyCode, e.keyDown]),
-                           [[36, true], [36, false]]);
+                           [[0x24, true], [0x24, false]]);
     assert.strictEqual(desktop.activationRequests().length, 1);
     desktop.clearRecords();
     assert.deepStrictEqual([desktop.keyboardEvents(), desktop.calls()], [[], []]);
@@ -188,7 +187,7 @@ ostwick.stop();
 test('the entry point\'s types compile under tsc --strict', () => {
   fs.writeFileSync(path.join(installed.app, 'flow.mts'), `
 import desktop from 'dictation-native/simulated';
-import { ostwick, startFnWatcher, isSimulated } from 'dictation-native';
+import { ostwick, startFnWatcher, isSimulated, keyCodes, modifiers } from 'dictation-native';
 desktop.reset();
 const app = desktop.addApplication({ name: 'Notes', bundleId: 'com.example.notes' });
 const field = app.addTextField({ value: 'draft', selection: { location: 5, length: 0 } });
@@ -201,9 +200,14 @@ ostwick.typeText(' done');
 const text: string | number | boolean | null | object = field.value;
 const caret: { location: number; length: number } | null = field.selection;
 const simulated: boolean = isSimulated && desktop.isSimulated;
+const events: desktop.EventCollector = desktop.collectEvents({ timeout: 100 });
+ostwick.start(events.callback);
+const batch: desktop.OstwickEvent[] = await events.next(2, { timeout: 50 });
+const [kind, payload]: desktop.OstwickEvent = events.events[0];
+ostwick.postKeyChord(keyCodes.leftArrow, modifiers.shift | modifiers.option);
 desktop.setAutoRun(false);
 watcher.stop();
-void text; void caret; void simulated;
+void text; void caret; void simulated; void batch; void kind; void payload;
 `);
   fs.writeFileSync(path.join(installed.app, 'tsconfig.json'), JSON.stringify({
     compilerOptions: { strict: true, module: 'nodenext', moduleResolution: 'nodenext',
@@ -213,4 +217,79 @@ void text; void caret; void simulated;
   const tsc = path.join(installed.app, 'node_modules', 'typescript', 'bin', 'tsc');
   const result = spawnSync(process.execPath, [tsc, '-p', installed.app], { encoding: 'utf8' });
   assert.strictEqual(result.status, 0, result.stdout + result.stderr);
+});
+
+test('reset() while ostwick is started throws, saying to stop first; after stop() it resets', { timeout: 20000 }, async () => {
+  const { mail } = scene();
+  const events = desktop.collectEvents();
+  ostwick.start(events.callback);
+  assert.deepStrictEqual(await events.next(), [['value', 'Shopping list:']]);
+  assert.throws(() => desktop.reset(), {
+    message: /reset\(\) while ostwick is started .*Call ostwick\.stop\(\) first/,
+  });
+  // Nothing was reset: the add-on still hears the desktop.
+  assert.strictEqual(desktop.frontmost().name, 'Notes');
+  mail.activate();
+  assert.deepStrictEqual(await events.next(2), [['app', 'Mail'], ['value', 'Re: dinner']]);
+  ostwick.stop();
+  desktop.reset();
+  assert.strictEqual(desktop.frontmost(), null);
+  assert.deepStrictEqual(desktop.faults(), []);
+});
+
+test('collectEvents: next(n) hands out events in turn, and fails after its timeout with what came', { timeout: 20000 }, async () => {
+  const { notes, mail, note } = scene();
+  const events = desktop.collectEvents({ timeout: 300 });
+  ostwick.start(events.callback);
+  assert.deepStrictEqual(await events.next(), [['value', 'Shopping list:']]);
+  mail.activate();
+  notes.activate();
+  assert.deepStrictEqual(await events.next(2), [['app', 'Mail'], ['value', 'Re: dinner']]);
+  const waiting = events.next(3);
+  await assert.rejects(events.next(), /next\(\) called while another next\(\) waits/);
+  await assert.rejects(waiting, {
+    message: 'expected 3 more events within 300 ms, and 2 came: [["app","Notes"],' +
+             '["value","Shopping list:"]]. Every event seen: [["value","Shopping list:"],' +
+             '["app","Mail"],["value","Re: dinner"],["app","Notes"],["value","Shopping list:"]]',
+  });
+  // A timed-out wait takes nothing: the events are still there for the next one.
+  note.value = 'Shopping list: tea';
+  assert.deepStrictEqual(await events.next(3, { timeout: 5000 }), [
+    ['app', 'Notes'], ['value', 'Shopping list:'], ['value', 'Shopping list: tea'],
+  ]);
+  assert.strictEqual(events.events.length, 6);
+});
+
+// Loads the entry point in a fresh process of the app and returns the message it throws.
+function loadError(source, app = installed.app) {
+  const script = path.join(app, 'load_entry.js');
+  fs.writeFileSync(script, source);
+  // A host started by hand: no package manager's variables.
+  const env = Object.fromEntries(Object.entries(process.env).filter(([name]) => !/^npm_/i.test(name)));
+  const result = spawnSync(process.execPath, [script], { cwd: app, encoding: 'utf8', timeout: 20000, env });
+  assert.strictEqual(result.status, 0, result.stderr);
+  return result.stdout.trim();
+}
+
+test('on a worker thread the entry point throws, saying to run the tests in processes', () => {
+  const message = loadError(`
+const { Worker } = require('node:worker_threads');
+const worker = new Worker("try { require('dictation-native/simulated'); } catch (error) { require('node:worker_threads').parentPort.postMessage(error.message); }", { eval: true });
+worker.on('message', (message) => console.log(message));
+`);
+  assert.match(message, /^dictation-native\/simulated: loaded on a worker thread/);
+  assert.match(message, /Run your test files in processes: node --test does by default; Vitest with pool: 'forks'/);
+});
+
+test('with a build that stopped half way, the entry point says it is not built', (t) => {
+  const partial = installPackage({
+    out: (dir) => fs.writeFileSync(path.join(dir, 'platform.json'), '{ "platform": "simulated" }\n'),
+  });
+  t.after(partial.remove);
+  const message = loadError(`
+try { require('dictation-native/simulated'); } catch (error) { console.log(error.message); }
+`, partial.app);
+  const control = path.join(partial.packageDir, 'build', 'out', 'simdesktop_control.node');
+  assert.strictEqual(message, `dictation-native/simulated: the package is not built (tried ${control}). ` +
+                              'Build it with `npm rebuild dictation-native`.');
 });
