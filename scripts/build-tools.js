@@ -58,7 +58,8 @@ function missingToolsMessage(missing) {
     const { what, debian, macos } = kInstall[key];
     lines.push(`  - ${what}. Debian or Ubuntu: ${debian}. macOS: ${macos}.`);
   }
-  lines.push('Then build again: `npm rebuild dictation-native` in an app, `npm install` in this package.');
+  // A failed install has been rolled back, so there is nothing to rebuild yet.
+  lines.push('Then run the install again.');
   return lines.join('\n');
 }
 

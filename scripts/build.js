@@ -3,6 +3,7 @@
 // scripts/test.js reuses it for the test builds.
 const { execFileSync } = require('node:child_process');
 const { missingBuildTools, missingToolsMessage } = require('./build-tools');
+const { installPlatform, installedAsDependency, keepOnlyOut } = require('./install-build');
 const path = require('node:path');
 const os = require('node:os');
 
@@ -37,15 +38,22 @@ module.exports = { build, root };
 
 if (require.main === module) {
   const missing = missingBuildTools();
+  const { platform, problem } = installPlatform();
   if (missing.length > 0) {
     console.error(missingToolsMessage(missing));
     process.exitCode = 1;
+  } else if (problem) {
+    console.error(problem);
+    process.exitCode = 1;
   } else {
     try {
-      build();
+      const out = build({ platform });
+      if (installedAsDependency(root)) keepOnlyOut(path.dirname(out));
     } catch (error) {
       // CMake or the compiler has said what failed; a Node stack trace would bury it.
-      if (error.status === undefined) console.error(`dictation-native: ${error.message}`);
+      console.error(error.status === undefined ? `dictation-native: ${error.message}`
+        : 'dictation-native: the build failed, as the lines above say. Fix that, then run the ' +
+          'install again.');
       process.exitCode = 1;
     }
   }

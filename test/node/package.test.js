@@ -228,6 +228,8 @@ test('the install script names a missing cmake and how to install it, without a 
   assert.match(result.stderr, /^dictation-native cannot be built/);
   assert.match(result.stderr, /CMake 3\.20 or later\. Debian or Ubuntu: apt-get install cmake\. macOS: brew install cmake/);
   assert.match(result.stderr, /a C\+\+17 compiler\. .*xcode-select --install/);
+  // npm rolls a failed install back: there is nothing left to rebuild.
+  assert.match(result.stderr, /\nThen run the install again\.\n$/);
   assert.doesNotMatch(result.stderr, /\n\s+at /);
   assert.strictEqual(result.stdout, '');
 });
@@ -239,7 +241,7 @@ test('what is published is what a consumer builds and loads, and nothing else', 
   });
   assert.strictEqual(result.status, 0, result.stderr);
   const files = JSON.parse(result.stdout)[0].files.map((file) => file.path);
-  const shipped = /^(lib\/|native\/|cmake\/|CMakeLists\.txt$|scripts\/build(-tools)?\.js$|README\.md$|package\.json$)/;
+  const shipped = /^(lib\/|native\/|cmake\/|CMakeLists\.txt$|scripts\/(build|build-tools|install-build)\.js$|README\.md$|package\.json$)/;
   assert.deepStrictEqual(files.filter((file) => !shipped.test(file)), []);
   for (const needed of ['lib/index.js', 'lib/index.d.ts', 'CMakeLists.txt', 'scripts/build.js',
     'cmake/NodeModule.cmake', 'native/ostwick/src/addon.cpp', 'native/pelloran/main.cpp',
