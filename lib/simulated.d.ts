@@ -179,6 +179,13 @@ declare namespace desktop {
      * by hand switches this off. Main thread only.
      */
     setAutoRun(on: boolean): void;
+    /**
+     * Which kind of host this process plays. "electron" (the default): a host that runs its
+     * application and with it the main run loop, as an Electron main process does; auto-run on.
+     * "plain": a plain Node.js process, where nothing runs the main run loop (auto-run off) and
+     * ostwick turns it itself while started. Main thread only.
+     */
+    setHost(kind: 'electron' | 'plain'): void;
     /** Runs the main run loop until nothing is ready; returns how many pieces of work ran. */
     pump(): number;
 

@@ -193,6 +193,15 @@ const desktop = {
   // The main run loop runs from the host's event loop by default; a test that pumps it by hand
   // switches that off.
   setAutoRun: (on) => control.setAutoRun(on),
+  // An Electron main process runs its application and with it the main run loop; a plain
+  // Node.js process runs neither, and ostwick turns the loop itself while started.
+  setHost(kind) {
+    if (kind !== 'electron' && kind !== 'plain') {
+      throw new TypeError('setHost(kind): kind must be "electron" or "plain"');
+    }
+    control.setApplicationRunning(kind === 'electron');
+    control.setAutoRun(kind === 'electron');
+  },
   pump: () => control.pump(),
 
   // The ownership accounting: objects still alive, and faults such as a double release.

@@ -96,11 +96,15 @@ test('an accepted activation makes that application frontmost', () => {
   desktop.addApplication({ pid: 7, name: 'Notes', bundleId: 'com.example.notes' });
   desktop.addApplication({ pid: 8, name: 'Mail', bundleId: 'com.example.mail', acceptsActivation: false });
   desktop.setFrontmost(7);
+  desktop.pump();  // what earlier tests left queued
   assert.strictEqual(ostwick.activateApp('com.example.mail'), false);
   assert.strictEqual(ostwick.frontmostBundleId(), 'com.example.notes');
   desktop.setFrontmost(8);
   assert.strictEqual(ostwick.activateApp('com.example.notes'), true);
+  assert.strictEqual(desktop.frontmost(), 7);
+  // This host runs the main run loop (when the test pumps it), and AppKit's answer waits for it.
+  assert.strictEqual(ostwick.frontmostBundleId(), 'com.example.mail');
+  // AppKit's refresh alone: while the add-on is stopped nobody listens for the activation.
+  assert.strictEqual(desktop.pump(), 1);
   assert.strictEqual(ostwick.frontmostBundleId(), 'com.example.notes');
-  // While the add-on is stopped nobody listens, so nothing is delivered.
-  assert.strictEqual(desktop.pump(), 0);
 });

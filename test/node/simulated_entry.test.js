@@ -72,7 +72,12 @@ test('the main entry point says it runs on the simulated desktop', () => {
   assert.strictEqual(desktop.isSimulated, true);
 });
 
-test('the dictation flow: Fn down and up, the transcript typed, its value event, a switch', { timeout: 20000 }, async () => {
+// The host an app runs in: an Electron main process (the default), or a plain Node.js process,
+// in which ostwick turns the main run loop itself.
+for (const kind of ['electron', 'plain']) {
+test(`the dictation flow in a${kind === 'plain' ? ' plain' : 'n Electron-like'} host: Fn down and up, the transcript typed, its value event, a switch`, { timeout: 20000 }, async (t) => {
+  desktop.setHost(kind);
+  t.after(() => desktop.setHost('electron'));
   const { mail, note } = scene();
   const { next } = host();
   assert.strictEqual(await next('value'), 'Shopping list:');
@@ -100,6 +105,7 @@ test('the dictation flow: Fn down and up, the transcript typed, its value event,
   assert.strictEqual(await exited, 0);
   assert.deepStrictEqual(fn.lines, ['ready', 'fnDown', 'fnUp']);
 });
+}
 
 const kEditing = [
   { name: 'text goes in at the caret', value: 'milk eggs', selection: [4, 0],
@@ -206,6 +212,7 @@ const batch: desktop.OstwickEvent[] = await events.next(2, { timeout: 50 });
 const [kind, payload]: desktop.OstwickEvent = events.events[0];
 ostwick.postKeyChord(keyCodes.leftArrow, modifiers.shift | modifiers.option);
 desktop.setAutoRun(false);
+desktop.setHost('plain');
 watcher.stop();
 void text; void caret; void simulated; void batch; void kind; void payload;
 `);

@@ -4,6 +4,7 @@
 
 #include "arguments.h"
 #include "core/exact_c_string.h"
+#include "core/main_run_loop.h"
 #include "functions.h"
 #include "platform/accessibility.h"
 #include "platform/workspace.h"
@@ -17,6 +18,8 @@ Napi::Value IsAxTrusted(const Napi::CallbackInfo& info) {
 }
 
 Napi::Value FrontmostBundleId(const Napi::CallbackInfo& info) {
+  // AppKit's answer is only as fresh as the main run loop's last turn.
+  LetMainRunLoopCatchUp();
   std::string identifier;
   switch (platform::workspace::FrontmostBundleIdentifier(&identifier)) {
     case platform::workspace::BundleIdentifier::kText:

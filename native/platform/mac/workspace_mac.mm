@@ -74,6 +74,12 @@ void RemoveActivationObserver(ActivationObserver* observer) {
   delete observer;
 }
 
+bool HostRunsMainRunLoop() {
+  // NSApp stays nil until something makes the shared application, and it runs only once the
+  // host has called -run (Electron does so before it emits "ready").
+  return NSApp != nil && [NSApp isRunning];
+}
+
 bool ActivateFirstRunningApplication(const char* bundleIdentifier) {
   @autoreleasepool {
     NSString* identifier = [NSString stringWithUTF8String:bundleIdentifier];

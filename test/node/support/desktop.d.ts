@@ -76,7 +76,8 @@ export interface Control {
   elementValue(element: number): ElementValue;
   // Its "AXSelectedTextRange", or null when it has none or it is not a range.
   selectedRange(element: number): { location: number; length: number } | null;
-  // The frontmost application's pid, 0 for none.
+  // The frontmost application's pid, 0 for none. The workspace's frontmostApplication, which the
+  // add-on reads, follows an activation only once the main run loop has turned.
   frontmost(): number;
 
   // Runs the main run loop on this (the main) thread until nothing is ready in mode (default
@@ -86,6 +87,10 @@ export interface Control {
   // With on, the main run loop is pumped from the host's event loop whenever work is queued for
   // it, with no call of pump(); off (the default) leaves it to pump(). Main thread only.
   setAutoRun(on: boolean): void;
+  // Whether the host runs a shared application (NSApp is running), and with it the main run
+  // loop, as an Electron main process does (true, the default; a reset keeps it). False: a plain
+  // host, in which the add-on turns the main run loop itself while started.
+  setApplicationRunning(running: boolean): void;
 
   // Failure injection. The next `count` (default 1) calls of `operation`, after letting `skip`
   // (default 0) calls pass, fail:

@@ -43,6 +43,11 @@ ActivationObserver* AddActivationObserver(ActivationHandler handler);
 // Unregisters and lets the token go; no call of the handler follows.
 void RemoveActivationObserver(ActivationObserver* observer);
 
+// Whether the host runs the main run loop itself: it runs a shared application (NSApp exists and
+// is running), as Electron's main process does once it is ready. A plain Node.js process does
+// not, and neither does Electron before its application runs. Main thread only.
+bool HostRunsMainRunLoop();
+
 // Looks the running applications with this bundle identifier up (NUL-terminated UTF-8) and asks
 // the first of them to activate, ignoring other applications. False when none runs; otherwise
 // the activation's own result. Nothing is ever launched.

@@ -30,6 +30,9 @@ Napi::Value Frontmost(const Napi::CallbackInfo& info);
 // The main run loop run from the host's event loop (auto_run.cpp).
 Napi::Value SetAutoRun(const Napi::CallbackInfo& info);
 
+// Whether the host runs a shared application (host_functions.cpp).
+Napi::Value SetApplicationRunning(const Napi::CallbackInfo& info);
+
 // Failure injection (inject_function.cpp).
 Napi::Value Inject(const Napi::CallbackInfo& info);
 

@@ -32,6 +32,7 @@ constexpr Export kExports[] = {
     {"selectedRange", SelectedRange},
     {"frontmost", Frontmost},
     {"setAutoRun", SetAutoRun},
+    {"setApplicationRunning", SetApplicationRunning},
     {"inject", Inject},
     {"keyboardEvents", KeyboardEvents},
     {"createdEventCount", CreatedEventCount},

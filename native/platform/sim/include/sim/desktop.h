@@ -71,14 +71,22 @@ void ResetDesktop();
 bool AddApplication(const Application& application);
 // Its elements go away with it; if it was frontmost, no application is.
 bool RemoveApplication(pid_t pid);
-// Makes pid frontmost (0: none) without any notification. False for an unknown pid.
+// Makes pid frontmost (0: none) without any notification, as at start-up: the workspace reports
+// it at once. False for an unknown pid.
 bool SetFrontmost(pid_t pid);
 // Makes pid frontmost and posts NSWorkspaceDidActivateApplicationNotification naming it on the
-// main operation queue.
+// main operation queue. The workspace's frontmostApplication reports it only once the main run
+// loop has turned (in a common mode), as AppKit's does; so does an accepted activateApp.
 bool ActivateApplication(pid_t pid);
 void PostActivationWithoutApplication();
 std::vector<ActivationRequest> ActivationRequests();
 std::size_t ActivationObserverCount();
+
+// Whether the host runs a shared application (NSApp exists and is running), as Electron's main
+// process does: such a host runs the main run loop itself. Off, the host is a plain process in
+// which nothing runs it unless someone calls CFRunLoopRunInMode on the main thread (or a test
+// pumps). On by default; a reset keeps it.
+void SetApplicationRunning(bool running);
 
 // Whether AXIsProcessTrusted answers true. Without trust the accessibility calls fail with
 // kAXErrorAPIDisabled (creating an application element still works, as on the platform).

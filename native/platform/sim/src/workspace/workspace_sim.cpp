@@ -1,5 +1,6 @@
-// The workspace services of the simulated desktop: the frontmost application, activation
-// notifications on the main operation queue, and activation of running applications.
+// The workspace services of the simulated desktop: the frontmost application as AppKit reports
+// it (refreshed when the main run loop turns), whether the host runs the shared application,
+// activation notifications on the main operation queue, and activation of running applications.
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "instrumentation/failure_injection.h"
 #include "platform/workspace.h"
 #include "sim/calls.h"
+#include "sim/desktop.h"
 #include "workspace/workspace_notifications.h"
 #include "world/world.h"
 
@@ -46,6 +48,26 @@ std::string NameBytes(const std::optional<std::u16string>& name) {
 }
 
 }  // namespace
+
+void QueueWorkspaceRefresh() {
+  unsigned long generation;
+  {
+    auto lock = LockWorld();
+    generation = TheWorld().generation;
+  }
+  // Runs on the main thread, at the main run loop's next turn in a common mode: AppKit's
+  // properties persist until then. It reads the desktop as it is by that turn.
+  PerformOnMainQueue([generation] {
+    auto lock = LockWorld();
+    World& world = TheWorld();
+    if (world.generation == generation) world.workspaceFrontmost = world.frontmost;
+  });
+}
+
+void SetApplicationRunning(bool running) {
+  auto lock = LockWorld();
+  TheWorld().applicationRunning = running;
+}
 
 void QueueActivation(pid_t pid) {
   // A token and its serial: a token registered later at a freed one's address is not a listener.
@@ -93,8 +115,8 @@ bool FrontmostProcessIdentifier(pid_t* pid) {
   if (sim::Tracing()) sim::TraceCall("frontmostApplication");
   auto lock = sim::LockWorld();
   sim::World& world = sim::TheWorld();
-  if (sim::FindApplication(world, world.frontmost) == nullptr) return false;
-  *pid = world.frontmost;
+  if (sim::FindApplication(world, world.workspaceFrontmost) == nullptr) return false;
+  *pid = world.workspaceFrontmost;
   return true;
 }
 
@@ -104,9 +126,11 @@ BundleIdentifier FrontmostBundleIdentifier(std::string* utf8) {
   {
     auto lock = sim::LockWorld();
     sim::World& world = sim::TheWorld();
-    sim::ApplicationRecord* record = sim::FindApplication(world, world.frontmost);
+    sim::ApplicationRecord* record = sim::FindApplication(world, world.workspaceFrontmost);
     if (record == nullptr) return BundleIdentifier::kNoApplication;
-    if (sim::Tracing()) sim::TraceCall("bundleIdentifier " + std::to_string(world.frontmost));
+    if (sim::Tracing()) {
+      sim::TraceCall("bundleIdentifier " + std::to_string(world.workspaceFrontmost));
+    }
     identifier = record->application.bundleIdentifier;
   }
   if (!identifier) return BundleIdentifier::kNone;
@@ -114,6 +138,11 @@ BundleIdentifier FrontmostBundleIdentifier(std::string* utf8) {
   if (!sim::ToUtf8Exact(*identifier, &bytes)) return BundleIdentifier::kUnconvertible;
   *utf8 = bytes.substr(0, bytes.find('\0'));
   return BundleIdentifier::kText;
+}
+
+bool HostRunsMainRunLoop() {
+  auto lock = sim::LockWorld();
+  return sim::TheWorld().applicationRunning;
 }
 
 ActivationObserver* AddActivationObserver(ActivationHandler handler) {
@@ -177,7 +206,10 @@ bool ActivateFirstRunningApplication(const char* bundleIdentifier) {
       becameFrontmost = true;
     }
   }
-  if (becameFrontmost) sim::QueueActivation(pid);
+  if (becameFrontmost) {
+    sim::QueueWorkspaceRefresh();
+    sim::QueueActivation(pid);
+  }
   return accepted;
 }
 

@@ -21,6 +21,7 @@ void ResetDesktop() {
     world.elements.clear();
     world.nextElement = 1;
     world.frontmost = 0;
+    world.workspaceFrontmost = 0;
     world.trusted = true;
     ++world.generation;
     world.activationRequests.clear();
@@ -60,7 +61,9 @@ bool SetFrontmost(pid_t pid) {
   auto lock = LockWorld();
   World& world = TheWorld();
   if (pid != 0 && FindApplication(world, pid) == nullptr) return false;
+  // As at start-up: AppKit's first answer is current.
   world.frontmost = pid;
+  world.workspaceFrontmost = pid;
   return true;
 }
 
@@ -71,6 +74,7 @@ bool ActivateApplication(pid_t pid) {
     if (FindApplication(world, pid) == nullptr) return false;
     world.frontmost = pid;
   }
+  QueueWorkspaceRefresh();
   QueueActivation(pid);
   return true;
 }

@@ -44,6 +44,12 @@ struct World {
   std::map<int, ElementRecord> elements;
   int nextElement = 1;
   pid_t frontmost = 0;
+  // The frontmost application as the workspace reports it: AppKit refreshes it only when the
+  // main run loop turns in a common mode, so after a switch it lags behind `frontmost` until then.
+  pid_t workspaceFrontmost = 0;
+  // Whether the host runs a shared application (NSApp is running), whose main run loop it turns
+  // itself. Kept by a reset: it describes the host, not the desktop.
+  bool applicationRunning = true;
   bool trusted = true;
   // Bumped by a reset; work queued before it no longer runs.
   unsigned long generation = 0;

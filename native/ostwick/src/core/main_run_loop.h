@@ -1,0 +1,29 @@
+// Turning the main run loop from the add-on, for a host that does not run it: the accessibility
+// observer's source, the main operation queue (activation notifications) and AppKit's refresh of
+// the workspace's frontmost application all wait for the main run loop to turn.
+#pragma once
+
+#include <cstddef>
+
+namespace ostwick {
+
+// True on the process's main thread, the only one on which the main run loop can be run.
+bool OnMainThread();
+
+// True when the add-on may turn the main run loop: on the main thread of a host that does not
+// run it itself. A host that does (an Electron main process) must never see it turned from
+// inside its own turn.
+bool MayTurnMainRunLoop();
+
+// Runs what the main run loop has ready in the default mode without waiting, source by source
+// while sources are handled, up to a bound so that the host's event loop is never starved.
+// Returns how many sources ran. Only where MayTurnMainRunLoop() holds, and without the state
+// lock: the sources call back into the add-on, which takes it.
+std::size_t TurnMainRunLoop();
+
+// One non-waiting turn where the add-on may turn the main run loop, nothing elsewhere: what an
+// answer read from AppKit's state needs first. Events that the turn queues reach JavaScript
+// later, as always. Without the state lock.
+void LetMainRunLoopCatchUp();
+
+}  // namespace ostwick

@@ -1,0 +1,20 @@
+// The timer that turns the main run loop while the add-on is started, in a host that does not
+// run it (a plain Node.js process, or Electron before its application runs): events then reach
+// JavaScript without the host doing anything.
+#pragma once
+
+#include <napi.h>
+
+namespace ostwick {
+
+// Runs on the JavaScript thread of `env`, after start has set the add-on up, without the state
+// lock: the timer comes from the host's own setInterval, which is JavaScript. Makes a timer only
+// where the add-on may turn the main run loop (core/main_run_loop.h), so never on a worker and
+// never in a host that runs the main run loop itself.
+void StartMainRunLoopPump(Napi::Env env);
+
+// Runs on the JavaScript thread of any environment, after stop, without the state lock. The
+// timer goes at once when `env` made it, otherwise at its next tick.
+void StopMainRunLoopPump(Napi::Env env);
+
+}  // namespace ostwick

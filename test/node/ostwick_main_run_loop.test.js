@@ -1,0 +1,229 @@
+'use strict';
+// Who turns the main run loop. A host that runs a shared application (an Electron main process)
+// turns it itself, here when the test pumps; in a plain host (a Node.js process) nothing does,
+// and the add-on turns it from a timer of the host's event loop while started, and once before
+// an answer that AppKit keeps only as fresh as the loop's last turn. No test here in a plain host
+// calls pump(), and the simulated main run loop never runs by itself.
+const { describe, test, beforeEach, afterEach } = require('node:test');
+const assert = require('node:assert/strict');
+const path = require('node:path');
+const { once } = require('node:events');
+const { setTimeout: sleep } = require('node:timers/promises');
+const { Worker } = require('node:worker_threads');
+const {
+  supportPath, recorder, settle, twoApplications, freshDesktop,
+} = require('./fixtures/ostwick_support');
+const { watchIntervals } = require('./fixtures/host_timers');
+
+const { ostwick, desktop } = require(supportPath);
+const fresh = freshDesktop({ ostwick, desktop });
+
+// Waits, a bounded while, until the recorder has heard `count` events in all.
+async function heard(r, count) {
+  for (let waited = 0; r.calls.length < count; waited += 5) {
+    if (waited > 5000) assert.fail(`waited for ${count} events, heard ${JSON.stringify(r.calls.map((c) => c.args))}`);
+    await sleep(5);
+  }
+  return r.take();
+}
+
+// Long enough for several ticks of the add-on's timer.
+const severalTicks = () => sleep(100);
+
+let timers;
+function watchTimers() {
+  timers = watchIntervals();
+}
+afterEach(() => {
+  timers?.restore();
+  timers = null;
+});
+
+describe('in a plain host', () => {
+  beforeEach(() => {
+    fresh.before();
+    desktop.setApplicationRunning(false);
+  });
+  afterEach(async () => {
+    await fresh.after();
+    desktop.setApplicationRunning(true);
+  });
+
+  test('start, a switch, a focus change and a value change each reach the callback', async () => {
+    twoApplications(desktop);
+    const other = desktop.addElement(9, { value: 'other text' });
+    const r = recorder();
+    ostwick.start(r.callback);
+    assert.deepEqual(await heard(r, 1), [['value', 'alpha text']]);
+    desktop.activate(9);
+    assert.deepEqual(await heard(r, 2), [['app', 'Beta'], ['value', 'beta text']]);
+    desktop.setFocused(9, other);
+    assert.deepEqual(await heard(r, 2), [['focus', ''], ['value', 'other text']]);
+    desktop.setValue(other, 'other typed');
+    assert.deepEqual(await heard(r, 1), [['value', 'other typed']]);
+    assert.equal(ostwick.frontmostBundleId(), 'com.example.beta');
+  });
+
+  test('while stopped, the answers read the application brought to the front last', () => {
+    const { beta } = twoApplications(desktop);
+    desktop.setSelectedRange(beta, { range: { location: 4, length: 5 } });
+    desktop.activate(9);
+    assert.equal(ostwick.frontmostBundleId(), 'com.example.beta');
+    desktop.activate(7);
+    assert.equal(ostwick.getFocusedValue(), 'alpha text');
+    desktop.activate(9);
+    assert.deepEqual(ostwick.getFocusedRange(), { location: 4, length: 5 });
+    assert.equal(ostwick.activateApp('com.example.alpha'), true);
+    assert.equal(ostwick.frontmostBundleId(), 'com.example.alpha');
+  });
+
+  test('start right after a switch follows the application brought to the front', async () => {
+    twoApplications(desktop);
+    desktop.activate(9);
+    const r = recorder();
+    ostwick.start(r.callback);
+    assert.deepEqual(await heard(r, 1), [['value', 'beta text']]);
+    assert.deepEqual(desktop.observers().map((o) => o.pid), [9]);
+  });
+
+  test('the turn an answer makes queues its events: they arrive later, never inside the call', async () => {
+    twoApplications(desktop);
+    const r = recorder();
+    ostwick.start(r.callback);
+    await heard(r, 1);
+    desktop.activate(9);
+    assert.equal(ostwick.frontmostBundleId(), 'com.example.beta');
+    assert.deepEqual(r.take(), []);
+    assert.deepEqual(await heard(r, 2), [['app', 'Beta'], ['value', 'beta text']]);
+  });
+
+  test('the timer: made at start, unreferenced, a turn at each tick, gone at stop', async () => {
+    twoApplications(desktop);
+    watchTimers();
+    const r = recorder();
+    for (let round = 1; round <= 2; round += 1) {
+      ostwick.start(r.callback);
+      ostwick.start(r.callback);  // already started: no second timer
+      assert.equal(timers.made.length, round);
+      const timer = timers.made[round - 1];
+      assert.ok(timer.delay > 0 && timer.delay <= 16, `interval ${timer.delay} ms`);
+      assert.equal(timer.timeout.hasRef(), false, 'the timer never keeps the host alive');
+      await severalTicks();
+      assert.ok(timer.ticks > 1);
+      ostwick.stop();
+      assert.equal(timer.cleared, true);
+      ostwick.stop();
+    }
+    await settle();
+    r.take();
+    desktop.activate(9);
+    await severalTicks();
+    assert.deepEqual(r.take(), [], 'stopped: nothing turns the main run loop');
+    assert.equal(timers.made.length, 2);
+  });
+
+  test('a host that starts running its application (Electron at ready): the timer goes', async () => {
+    twoApplications(desktop);
+    watchTimers();
+    const r = recorder();
+    ostwick.start(r.callback);
+    await heard(r, 1);
+    assert.equal(timers.made.length, 1);
+
+    desktop.setApplicationRunning(true);
+    await severalTicks();
+    const [timer] = timers.made;
+    assert.equal(timer.cleared, true, 'gone at its first tick after the host runs the loop');
+    const ticks = timer.ticks;
+    desktop.activate(9);
+    await severalTicks();
+    assert.deepEqual(r.take(), [], 'the add-on no longer turns the main run loop');
+    assert.equal(timer.ticks, ticks);
+    desktop.pump();
+    assert.deepEqual(await heard(r, 2), [['app', 'Beta'], ['value', 'beta text']]);
+  });
+});
+
+describe('in a host that runs its application (Electron-like)', () => {
+  beforeEach(fresh.before);
+  afterEach(fresh.after);
+
+  test('the add-on makes no timer and never turns the main run loop: the host does', async () => {
+    twoApplications(desktop);
+    watchTimers();
+    const r = recorder();
+    ostwick.start(r.callback);
+    await settle();
+    assert.deepEqual(r.take(), [['value', 'alpha text']]);
+    desktop.activate(9);
+    await severalTicks();
+    assert.deepEqual(r.take(), []);
+    // AppKit's answer is as fresh as the host's last turn.
+    assert.equal(ostwick.frontmostBundleId(), 'com.example.alpha');
+    desktop.pump();
+    await settle();
+    assert.deepEqual(r.take(), [['app', 'Beta'], ['value', 'beta text']]);
+    assert.equal(ostwick.frontmostBundleId(), 'com.example.beta');
+    ostwick.stop();
+    assert.equal(timers.made.length, 0);
+  });
+
+  test('stopped, a switch shows in the answers once the host has turned the main run loop', () => {
+    twoApplications(desktop);
+    desktop.activate(9);
+    assert.equal(ostwick.frontmostBundleId(), 'com.example.alpha');
+    assert.equal(ostwick.getFocusedValue(), 'alpha text');
+    assert.equal(desktop.pump(), 1, 'AppKit\'s refresh, and no activation handler');
+    assert.equal(ostwick.frontmostBundleId(), 'com.example.beta');
+    assert.equal(ostwick.getFocusedValue(), 'beta text');
+  });
+});
+
+describe('a worker in a plain host', () => {
+  beforeEach(() => {
+    fresh.before();
+    desktop.setApplicationRunning(false);
+  });
+  afterEach(async () => {
+    await fresh.after();
+    desktop.setApplicationRunning(true);
+  });
+
+  test('starts the add-on without a crash and makes no timer; nothing turns the loop for it', async () => {
+    twoApplications(desktop);
+    watchTimers();
+    const script = path.join(__dirname, 'fixtures', 'ostwick_worker_plain_host.js');
+    const worker = new Worker(script);
+    const messages = [];
+    worker.on('message', (message) => messages.push(message));
+    const exited = once(worker, 'exit');
+    while (messages.length < 2) await once(worker, 'message');
+    assert.deepEqual(messages.splice(0), [
+      ['started', { timers: 0, frontmost: 'com.example.alpha' }],
+      ['value', 'alpha text'],
+    ]);
+
+    desktop.activate(9);
+    await severalTicks();
+    assert.deepEqual(messages, [], 'no event from the platform reaches the worker');
+    assert.equal(timers.made.length, 0, 'nor is a timer made on the main thread');
+
+    desktop.pump();  // what an Electron-like host would have done
+    while (messages.length < 2) await once(worker, 'message');
+    assert.deepEqual(messages.splice(0), [['app', 'Beta'], ['value', 'beta text']]);
+    worker.postMessage('stop');
+    assert.deepEqual(await exited, [0]);
+  });
+
+  test('stops the add-on that the main thread started: the main thread\'s timer goes', async () => {
+    twoApplications(desktop);
+    watchTimers();
+    ostwick.start(() => {});
+    const [timer] = timers.made;
+    const script = path.join(__dirname, 'fixtures', 'ostwick_worker_plain_host.js');
+    const worker = new Worker(script, { workerData: { stopOnly: true } });
+    await once(worker, 'exit');
+    await severalTicks();
+    assert.equal(timer.cleared, true, 'it went at a tick, on the main thread');
+  });
+});
