@@ -70,7 +70,7 @@ test('fuzzed calls of the nine functions while the desktop changes and fails', a
   }).join(', ');
 
   for (let stretch = 0; stretch < stretches && problems.length < 20; stretch += 1) {
-    fuzz.scene();
+    fuzz.scene({ plainHost: stretch % 2 === 1 });
     for (let step = 0; step < stepsPerStretch; step += 1) {
       if (random.chance(0.4)) {
         fuzz.change();
@@ -112,7 +112,7 @@ test('fuzzed calls of the nine functions while the desktop changes and fails', a
     // The end of a stretch: stopped, everything delivered, nothing left alive.
     ostwick.stop();
     started = false;
-    desktop.pump();
+    fuzz.pump();
     for (let i = 0; i < 3; i += 1) await nextTurn();
     const live = desktop.liveObjects();
     const faults = desktop.faults();
@@ -125,6 +125,7 @@ test('fuzzed calls of the nine functions while the desktop changes and fails', a
   totals.injected += fuzz.injected;
   totals.faults += problems.length;
   desktop.reset();
+  desktop.setApplicationRunning(true);
   if (problems.length > 0) assert.fail(`seed ${seed}:\n${problems.slice(0, 20).join('\n')}`);
 });
 

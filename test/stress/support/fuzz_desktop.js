@@ -47,9 +47,13 @@ class FuzzDesktop {
     this.injected = 0;
   }
 
-  scene() {
+  // plainHost: nothing runs the main run loop but the add-on itself (a plain Node.js process);
+  // otherwise the host runs it, here whenever a change pumps it.
+  scene({ plainHost = false } = {}) {
     const { desktop } = this;
     desktop.reset();
+    desktop.setApplicationRunning(!plainHost);
+    this.plainHost = plainHost;
     desktop.setRecording(false);
     this.trusted = true;
     this.apps = new Map();    // pid -> { bundleId, elements: [] }
@@ -58,7 +62,19 @@ class FuzzDesktop {
     this.addApplication('Alpha', 'com.example.alpha');
     this.addApplication('Beta', 'com.example.beta');
     for (const pid of this.apps.keys()) this.addElement(pid, true);
-    desktop.setFrontmost(this.random.pick([...this.apps.keys()]));
+    this.setFrontmost(this.random.pick([...this.apps.keys()]));
+  }
+
+  // As at start-up: the workspace reports it at once.
+  setFrontmost(pid) {
+    this.desktop.setFrontmost(pid);
+    this.reported = pid;
+  }
+
+  // Where the host runs the main run loop, a turn brings the workspace's report up to date.
+  pump() {
+    this.desktop.pump();
+    this.reported = this.desktop.frontmost();
   }
 
   addApplication(name, bundleId) {
@@ -116,7 +132,7 @@ class FuzzDesktop {
       const element = this.anyElement();
       if (element !== 0) desktop.removeElement(element);
     } else if (roll < 52) {
-      if (pid !== undefined) desktop.setFrontmost(r.chance(0.1) ? 0 : pid);
+      if (pid !== undefined) this.setFrontmost(r.chance(0.1) ? 0 : pid);
     } else if (roll < 54) {
       desktop.postActivationWithoutApplication();
     } else if (roll < 58) {
@@ -131,7 +147,7 @@ class FuzzDesktop {
     } else if (roll < 73) {
       this.inject();
     } else {
-      desktop.pump();
+      this.pump();
     }
   }
 
@@ -155,12 +171,13 @@ class FuzzDesktop {
     return false;
   }
 
-  // The bundle identifier frontmostBundleId must give now: UTF-8 up to a NUL, "" for none, and
-  // null for one without a UTF-8 form, which the README's failing Node-API call throws for.
+  // The bundle identifier frontmostBundleId must give now: UTF-8 up to a NUL, "" for none and
+  // for one without a UTF-8 form (a desktop failure, never thrown). In a plain host the add-on
+  // lets the main run loop catch up first, so the answer is current; where the host runs the
+  // loop, it is what the workspace reported at the last turn, as AppKit's is.
   frontmostBundleId() {
-    const app = this.apps.get(this.desktop.frontmost());
-    if (app === undefined || app.bundleId === null) return '';
-    if (/\p{Cs}/u.test(app.bundleId)) return null;
+    const app = this.apps.get(this.plainHost ? this.desktop.frontmost() : this.reported);
+    if (app === undefined || app.bundleId === null || /\p{Cs}/u.test(app.bundleId)) return '';
     return app.bundleId.split('\u0000')[0];
   }
 }

@@ -21,9 +21,9 @@ bool MayTurnMainRunLoop();
 // lock: the sources call back into the add-on, which takes it.
 std::size_t TurnMainRunLoop();
 
-// One non-waiting turn where the add-on may turn the main run loop, nothing elsewhere: what an
-// answer read from AppKit's state needs first. Events that the turn queues reach JavaScript
-// later, as always. Without the state lock.
+// One non-waiting pass of the main run loop in the default mode where the add-on may turn it,
+// nothing elsewhere: what an answer read from AppKit's state needs first. Events that the pass
+// queues reach JavaScript later, as always. Without the state lock.
 void LetMainRunLoopCatchUp();
 
 }  // namespace ostwick
