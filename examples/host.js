@@ -21,6 +21,8 @@ const say = (line) => process.stdout.write(`${line}\n`);
 
 function simulatedScene() {
   const desktop = require('dictation-native/simulated');
+  // This is a plain Node.js process, as on a Mac: nothing runs the main run loop but ostwick.
+  desktop.setHost('plain');
   desktop.reset();
   const notes = desktop.addApplication({ name: 'Notes', bundleId: 'com.example.notes' });
   const mail = desktop.addApplication({ name: 'Mail', bundleId: 'com.example.mail' });
@@ -40,8 +42,7 @@ function checkPermissions() {
     say('The Accessibility permission is missing: grant it to the app that runs this (the ' +
         'terminal) in System Settings > Privacy & Security > Accessibility, then run it again.');
   }
-  say('A plain Node.js process does not run the main run loop, so no "app", "focus" or ' +
-      '"value" event arrives here; an Electron main process gets them.');
+  say('Switch applications and type: their "app", "focus" and "value" events show here.');
   say(typeOnMac ? `Releasing Fn types "${kTranscript}" into the frontmost application.`
     : 'Releasing Fn types nothing: run with --type to type the transcript into the ' +
       'frontmost application.');
