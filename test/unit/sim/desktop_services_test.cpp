@@ -58,8 +58,12 @@ TEST_F(DesktopServices, ActivationIsReportedOnTheMainQueueWhenFrontmostChanges) 
   EXPECT_FALSE(workspace::ActivateFirstRunningApplication("com.example.mail"));
   EXPECT_FALSE(workspace::ActivateFirstRunningApplication("com.example.none"));
   EXPECT_TRUE(g_activations.empty());
+  pid_t pid = 0;
+  EXPECT_FALSE(workspace::FrontmostProcessIdentifier(&pid))
+      << "the workspace reports the switch only once the main run loop turns";
   sim::PostActivationWithoutApplication();
-  EXPECT_EQ(sim::PumpMainRunLoop(), 2u);
+  // AppKit's refresh, the notification naming 7, the one naming none.
+  EXPECT_EQ(sim::PumpMainRunLoop(), 3u);
   EXPECT_EQ(g_activations, (Strings{"7 Notes", "none"}));
   auto requests = sim::ActivationRequests();
   ASSERT_EQ(requests.size(), 3u);
@@ -67,7 +71,6 @@ TEST_F(DesktopServices, ActivationIsReportedOnTheMainQueueWhenFrontmostChanges) 
   EXPECT_EQ(requests[0].options, 2u);
   EXPECT_EQ(requests[2].pid, 9);
 
-  pid_t pid = 0;
   EXPECT_TRUE(workspace::FrontmostProcessIdentifier(&pid));
   EXPECT_EQ(pid, 7);
   std::string bundle;
@@ -77,7 +80,7 @@ TEST_F(DesktopServices, ActivationIsReportedOnTheMainQueueWhenFrontmostChanges) 
   // A handler removed before the queue runs is not called.
   sim::ActivateApplication(9);
   workspace::RemoveActivationObserver(token);
-  EXPECT_EQ(sim::PumpMainRunLoop(), 1u);
+  EXPECT_EQ(sim::PumpMainRunLoop(), 2u);  // the refresh, and a notification for nobody
   EXPECT_EQ(g_activations.size(), 2u);
   EXPECT_EQ(sim::ActivationObserverCount(), 0u);
 }
