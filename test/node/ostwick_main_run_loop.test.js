@@ -6,6 +6,7 @@
 // calls pump(), and the simulated main run loop never runs by itself.
 const { describe, test, beforeEach, afterEach } = require('node:test');
 const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
 const path = require('node:path');
 const { once } = require('node:events');
 const { setTimeout: sleep } = require('node:timers/promises');
@@ -141,6 +142,17 @@ describe('in a plain host', () => {
     assert.equal(timer.ticks, ticks);
     desktop.pump();
     assert.deepEqual(await heard(r, 2), [['app', 'Beta'], ['value', 'beta text']]);
+  });
+});
+
+describe('a plain host\'s process', () => {
+  const run = (name) => execFileSync(process.execPath,
+    [path.join(__dirname, 'fixtures', name), 'plain'], { encoding: 'utf8', timeout: 20000 });
+  test('stays alive while started, and ends by itself once stopped', () => {
+    assert.equal(run('ostwick_keeps_alive.js'), 'alive while started\n');
+  });
+  test('exits while started with work waiting on the main run loop: no crash, nothing said', () => {
+    assert.equal(run('ostwick_exit_while_started.js'), '');
   });
 });
 
