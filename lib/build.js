@@ -3,6 +3,7 @@
 const fs = require('node:fs');
 const path = require('node:path');
 const { buildCommands } = require('./package_manager');
+const { findDeliverables } = require('./prebuilds');
 
 // A packaged Electron app keeps the package inside app.asar, where no program can be started
 // and no add-on loaded; they are in app.asar.unpacked when the app unpacks them (see README).
@@ -10,10 +11,18 @@ function unpackedPath(file) {
   return file.replace(/([\\/])app\.asar([\\/])/, '$1app.asar.unpacked$2');
 }
 
-const out = unpackedPath(path.join(__dirname, '..', 'build', 'out'));
+// A local build first, then the prebuild that fits this machine (see prebuilds.js).
+const { dir: out, prebuilt } = findDeliverables({
+  packageDir: unpackedPath(path.join(__dirname, '..')),
+  platform: process.platform,
+  arch: process.arch,
+  exists: fs.existsSync,
+});
 
 // CMake writes the platform beside the binaries: "macos" or "simulated"; null without a build.
+// Only macOS has prebuilds.
 function builtPlatform() {
+  if (prebuilt) return 'macos';
   try {
     return JSON.parse(fs.readFileSync(path.join(out, 'platform.json'), 'utf8')).platform ?? null;
   } catch {

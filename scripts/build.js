@@ -4,6 +4,7 @@
 const { execFileSync } = require('node:child_process');
 const { missingBuildTools, missingToolsMessage } = require('./build-tools');
 const { installPlatform, installedAsDependency, keepOnlyOut } = require('./install-build');
+const { sourceDefines, usePrebuild } = require('./install-prebuild');
 const path = require('node:path');
 const os = require('node:os');
 
@@ -36,7 +37,8 @@ function build({
 
 module.exports = { build, root };
 
-if (require.main === module) {
+// On a Mac a prebuild that fits and loads is taken, and nothing is compiled or even looked for.
+if (require.main === module && !usePrebuild()) {
   const missing = missingBuildTools();
   const { platform, problem } = installPlatform();
   if (missing.length > 0) {
@@ -47,7 +49,7 @@ if (require.main === module) {
     process.exitCode = 1;
   } else {
     try {
-      const out = build({ platform });
+      const out = build({ platform, define: sourceDefines() });
       if (installedAsDependency(root)) keepOnlyOut(path.dirname(out));
     } catch (error) {
       // CMake or the compiler has said what failed; a Node stack trace would bury it.

@@ -59,6 +59,10 @@ if (suites.length > 0) {
   }
 }
 
+// The release tarball, once: it installs a build of its own (test/release/).
+console.log('\n# release tarball');
+run(process.execPath, ['--test', path.join('test', 'release', 'tarball.test.js')]);
+
 // The stress suites (test/stress/, scripts/stress.js) in their bounded form: against both builds
 // above, and the worker cases once more in a ThreadSanitizer build (build-tsan/). Every suite
 // runs even when one fails; `npm run stress` runs them longer.

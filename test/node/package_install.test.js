@@ -29,9 +29,11 @@ function configureOn(host, env) {
   try {
     const pkg = path.join(dir, 'pkg');
     fs.mkdirSync(path.join(pkg, 'scripts'), { recursive: true });
-    for (const file of ['build.js', 'build-tools.js', 'install-build.js']) {
+    for (const file of ['build.js', 'build-tools.js', 'install-build.js', 'install-prebuild.js']) {
       fs.copyFileSync(path.join(repository, 'scripts', file), path.join(pkg, 'scripts', file));
     }
+    fs.mkdirSync(path.join(pkg, 'lib'));
+    fs.copyFileSync(path.join(repository, 'lib', 'prebuilds.js'), path.join(pkg, 'lib', 'prebuilds.js'));
     fs.symlinkSync(path.join(repository, 'node_modules'), path.join(pkg, 'node_modules'));
     const bin = path.join(dir, 'bin');
     fs.mkdirSync(bin);

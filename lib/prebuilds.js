@@ -1,0 +1,63 @@
+'use strict';
+// The prebuilt deliverables a package may carry (prebuilds/<platform>-<archs>/, the layout
+// node-gyp-build reads): which fits a machine, where lib/ takes the deliverables from, and
+// whether the install may skip compiling. The machine is an input (platform and architecture as
+// Node.js names them), so that every machine's choice can be tested on any.
+const path = require('node:path');
+
+// One universal binary of each deliverable serves both of Apple's architectures.
+const kMacosPrebuild = 'darwin-x64+arm64';
+const kDeliverables = ['ostwick.node', 'pelloran'];
+
+// The prebuild folder that fits `platform`-`arch`, or null when none is made for it: off macOS
+// the simulated desktop is always built from source.
+function prebuildFor(platform, arch) {
+  return platform === 'darwin' && (arch === 'arm64' || arch === 'x64') ? kMacosPrebuild : null;
+}
+
+// Where the deliverables are in the package at `packageDir`: a local build in build/out first,
+// then the prebuild that fits the machine. `exists(file)` answers for the file system. Without
+// either, the local build's folder, so that what is missing is named where it would be built.
+function findDeliverables({ packageDir, platform, arch, exists }) {
+  const local = path.join(packageDir, 'build', 'out');
+  const folder = prebuildFor(platform, arch);
+  if (folder === null || exists(local)) return { dir: local, prebuilt: false };
+  const prebuilt = path.join(packageDir, 'prebuilds', folder);
+  if (!kDeliverables.every((name) => exists(path.join(prebuilt, name)))) {
+    return { dir: local, prebuilt: false };
+  }
+  return { dir: prebuilt, prebuilt: true };
+}
+
+// npm's --build-from-source sets npm_config_build_from_source to "true", or to the names of the
+// packages it applies to.
+function buildFromSourceAsked(env, name) {
+  const value = (env.npm_config_build_from_source ?? '').trim();
+  return value === 'true' || value.split(',').map((each) => each.trim()).includes(name);
+}
+
+// What the install does: { use: 'prebuild', dir } or { use: 'source', why }, where `why` is the
+// one line to say about not taking a prebuild (null off macOS, where none is made).
+// `loads(file)` asks this Node.js to load an add-on: { ok } or { ok: false, reason }.
+function chooseInstall({ packageDir, platform, arch, env, name, exists, loads }) {
+  const folder = prebuildFor(platform, arch);
+  if (folder === null) return { use: 'source', why: null };
+  const source = (why) => ({ use: 'source', why: `${name}: building from source: ${why}` });
+  if (buildFromSourceAsked(env, name)) return source('npm_config_build_from_source asks for it');
+  // The simulated desktop, for an app's tests on a Mac, has no prebuild.
+  if (env.DICTATION_PLATFORM === 'simulated') return source('DICTATION_PLATFORM=simulated asks for it');
+  const dir = path.join(packageDir, 'prebuilds', folder);
+  const missing = kDeliverables.find((file) => !exists(path.join(dir, file)));
+  if (missing !== undefined) {
+    return source(`this package holds no prebuilt ${missing} for ${platform}-${arch}`);
+  }
+  const loaded = loads(path.join(dir, 'ostwick.node'));
+  if (!loaded.ok) {
+    return source(`the prebuilt add-on does not load in this Node.js (${loaded.reason})`);
+  }
+  return { use: 'prebuild', dir };
+}
+
+module.exports = {
+  kMacosPrebuild, kDeliverables, prebuildFor, findDeliverables, buildFromSourceAsked, chooseInstall,
+};

@@ -1,0 +1,50 @@
+'use strict';
+// The install's first step on a Mac: take the prebuilt deliverables when they fit this machine
+// and load in this Node.js, so that nothing is compiled; otherwise say in one line why a build
+// from source follows. Off macOS it says nothing and the build from source follows as always.
+const { spawnSync } = require('node:child_process');
+const fs = require('node:fs');
+const path = require('node:path');
+const { chooseInstall } = require('../lib/prebuilds');
+const { installedAsDependency } = require('./install-build');
+
+const root = path.join(__dirname, '..');
+const name = 'dictation-native';
+
+// Loads the add-on in a child process, so that one that cannot load (or crashes while loading)
+// is only an answer here. The reason is the loader's own first line.
+function loadsInChild(file) {
+  const result = spawnSync(process.execPath, ['-e', 'require(process.argv[1])', file], {
+    encoding: 'utf8', timeout: 60_000,
+  });
+  if (result.error) return { ok: false, reason: result.error.message };
+  if (result.status === 0) return { ok: true };
+  const line = /^\w*Error\b.*$/m.exec(result.stderr ?? '')?.[0] ??
+    (result.signal ? `ended by ${result.signal}` : `status ${result.status}`);
+  return { ok: false, reason: line.trim() };
+}
+
+// Whether the install takes the prebuild, for the machine this Node.js runs on.
+function usePrebuild({ platform = process.platform, arch = process.arch, env = process.env } = {}) {
+  const choice = chooseInstall({
+    packageDir: root, platform, arch, env, name, exists: fs.existsSync, loads: loadsInChild,
+  });
+  if (choice.use === 'prebuild') {
+    // lib/ takes a local build first: one left by an earlier install (a simulated one, say)
+    // would hide the prebuild. A clone keeps its own.
+    if (installedAsDependency(root)) fs.rmSync(path.join(root, 'build'), { recursive: true, force: true });
+    console.log(`${name}: using the prebuilt binaries in ${path.relative(root, choice.dir)}`);
+    return true;
+  }
+  if (choice.why) console.log(choice.why);
+  return false;
+}
+
+// What a build from source adds: on a Mac, the architecture of the Node.js that will load it
+// (an Intel one, or one under Rosetta, is x64 on an Apple silicon machine).
+function sourceDefines({ platform = process.platform, arch = process.arch } = {}) {
+  if (platform !== 'darwin') return {};
+  return { CMAKE_OSX_ARCHITECTURES: arch === 'x64' ? 'x86_64' : 'arm64' };
+}
+
+module.exports = { usePrebuild, sourceDefines, loadsInChild };
