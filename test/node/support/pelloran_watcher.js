@@ -16,11 +16,13 @@ const line = {
 
 const usage = (page, code) => `0x${page.toString(16)}:0x${code.toString(16)}`;
 
-// The settings a run starts with: devices as { name, usages: [[page, usage], ...] }.
+// The settings a run starts with: devices as { name, usages: [[page, usage], ...], seized },
+// where a seized device is one that another program holds exclusively.
 function header({ devices = [], open, createNull = false } = {}) {
   let text = 'hidsim 1\n';
   for (const device of devices) {
     text += `device ${device.name} ${device.usages.map(([p, u]) => usage(p, u)).join(' ')}\n`;
+    if (device.seized) text += `seize ${device.name}\n`;
   }
   if (open !== undefined) text += `open ${open}\n`;
   if (createNull) text += 'create null\n';
@@ -31,7 +33,14 @@ function header({ devices = [], open, createNull = false } = {}) {
 const valueLine = ([device, page, code, integer, result]) =>
   `value ${device} ${usage(page, code)} ${integer}${result === undefined ? '' : ` ${result}`}\n`;
 
+// What a script sends after the settings: value lines, and the removal of a device.
+const removal = (device) => ({ remove: device });
+const stepLine = (step) => (Array.isArray(step) ? valueLine(step) : `remove ${step.remove}\n`);
+const isValue = (step) => Array.isArray(step);
+
+// Fn on Apple's top-case page, and on its vendor keyboard page.
 const fn = (device, integer, result) => [device, 0xff, 3, integer, result];
+const vendorFn = (device, integer, result) => [device, 0xff01, 3, integer, result];
 
 function parseReport(text) {
   const report = { delivered: -1, faults: [], live: [], calls: [] };
@@ -113,8 +122,9 @@ class Watcher {
     });
   }
 
-  send(values) {
-    this.channel.write(values.map(valueLine).join(''));
+  // Values and removals, in order.
+  send(steps) {
+    this.channel.write(steps.map(stepLine).join(''));
   }
 
   closeStdin() {
@@ -123,5 +133,6 @@ class Watcher {
 }
 
 module.exports = {
-  Watcher, fn, header, line, parseReport, pelloranPath, reportsFrom, valueLine,
+  Watcher, fn, header, isValue, line, parseReport, pelloranPath, removal, reportsFrom, valueLine,
+  vendorFn,
 };

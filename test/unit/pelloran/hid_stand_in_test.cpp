@@ -25,12 +25,23 @@ struct Seen {
   long integer;
   IOReturn result;
   bool onMainThread;
-  bool sender;
+  void* sender;
   void* context;
+};
+
+// A removal as the removal callback heard it.
+struct Removal {
+  IOReturn result;
+  void* sender;
+  IOHIDDeviceRef device;
+  bool deviceAlive;  // the device is still a valid object in the callback
+  bool onMainThread;
+  std::size_t valuesBefore;  // values the value callback had seen by then
 };
 
 struct Recorder {
   std::vector<Seen> seen;
+  std::vector<Removal> removals;
   bool releaseValue = false;
   bool releaseElement = false;
   std::size_t liveDuringCallback = 0;
@@ -39,11 +50,19 @@ struct Recorder {
     auto* self = static_cast<Recorder*>(context);
     IOHIDElementRef element = IOHIDValueGetElement(value);
     self->seen.push_back({"", IOHIDElementGetUsagePage(element), IOHIDElementGetUsage(element),
-                          IOHIDValueGetIntegerValue(value), result, sim::IsMainThread(),
-                          sender != nullptr, context});
+                          IOHIDValueGetIntegerValue(value), result, sim::IsMainThread(), sender,
+                          context});
     self->liveDuringCallback = sim::LiveObjectCount();
     if (self->releaseValue) CFRelease(value);
     if (self->releaseElement) CFRelease(element);
+  }
+
+  static void RemovalCallback(void* context, IOReturn result, void* sender, IOHIDDeviceRef device) {
+    auto* self = static_cast<Recorder*>(context);
+    // A device already released would fail this and show as a fault.
+    bool alive = CFGetTypeID(device) == IOHIDDeviceGetTypeID();
+    self->removals.push_back(
+        {result, sender, device, alive, sim::IsMainThread(), self->seen.size()});
   }
 };
 
@@ -89,6 +108,8 @@ class HidStandIn : public ::testing::Test {
     EXPECT_TRUE(manager_);
     IOHIDManagerSetDeviceMatchingMultiple(manager_.get(), matching);
     IOHIDManagerRegisterInputValueCallback(manager_.get(), Recorder::Callback, &recorder_);
+    IOHIDManagerRegisterDeviceRemovalCallback(manager_.get(), Recorder::RemovalCallback,
+                                              &recorder_);
     IOHIDManagerScheduleWithRunLoop(manager_.get(), CFRunLoopGetCurrent(), mode);
     return IOHIDManagerOpen(manager_.get(), kIOHIDOptionsTypeNone);
   }
@@ -197,7 +218,7 @@ TEST_F(HidStandIn, DeliversInOrderOnTheMainThreadOnlyWhileItsRunLoopRuns) {
   for (std::size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(recorder_.seen[i].integer, static_cast<long>(i + 1));
     EXPECT_TRUE(recorder_.seen[i].onMainThread);
-    EXPECT_TRUE(recorder_.seen[i].sender);
+    EXPECT_NE(recorder_.seen[i].sender, nullptr);
     EXPECT_EQ(recorder_.seen[i].context, &recorder_);
   }
   EXPECT_EQ(recorder_.seen[0].result, -5);
@@ -241,6 +262,119 @@ TEST_F(HidStandIn, OpenAndCreateFailOnDemand) {
   sim::SetHidManagerCreateFails(true);
   EXPECT_EQ(IOHIDManagerCreate(nullptr, kIOHIDOptionsTypeNone), nullptr);
   sim::SetHidManagerCreateFails(false);
+}
+
+TEST_F(HidStandIn, ASeizedDeviceFailsTheOpenWhileTheOthersOpenAndDeliver) {
+  sim::AddHidDevice("remapped", {{1, 6}});
+  sim::AddHidDevice("virtual", {{1, 6}});
+  sim::AddHidDevice("laptop", {{1, 6}});
+  EXPECT_TRUE(sim::SeizeHidDevice("remapped"));
+  EXPECT_FALSE(sim::SeizeHidDevice("nobody"));
+  EXPECT_EQ(OpenManager(nullptr), kIOReturnExclusiveAccess);
+  sim::PostHidValue("virtual", {0xFF, 3}, 1);
+  EXPECT_TRUE(sim::PostHidValue("remapped", {0xFF, 3}, 2));  // known, but heard by nobody here
+  sim::PostHidValue("laptop", {0xFF, 3}, 3);
+  sim::PumpMainRunLoop();
+  ASSERT_EQ(recorder_.seen.size(), 2u);
+  EXPECT_EQ(recorder_.seen[0].integer, 1);
+  EXPECT_EQ(recorder_.seen[1].integer, 3);
+
+  // Seized while open: its values stop there; a seized keyboard plugged in later is taken but
+  // says nothing either. Removing the seized device is still reported.
+  recorder_.seen.clear();
+  sim::PostHidValue("laptop", {0xFF, 3}, 4);
+  sim::SeizeHidDevice("laptop");
+  sim::PostHidValue("laptop", {0xFF, 3}, 5);
+  sim::PumpMainRunLoop();
+  ASSERT_EQ(recorder_.seen.size(), 1u);
+  EXPECT_EQ(recorder_.seen[0].integer, 4);
+  EXPECT_TRUE(sim::RemoveHidDevice("remapped"));
+  sim::PumpMainRunLoop();
+  EXPECT_EQ(recorder_.removals.size(), 1u);
+
+  // Only a device it takes makes the open fail: a seized mouse does not.
+  sim::ResetHid();
+  sim::AddHidDevice("keyboard", {{1, 6}});
+  sim::AddHidDevice("mouse", {{1, 2}});
+  sim::SeizeHidDevice("mouse");
+  std::vector<CfPtr<CFDictionaryRef>> keyboards;
+  keyboards.push_back(Criteria({{"DeviceUsagePage", 1}, {"DeviceUsage", 6}}));
+  EXPECT_EQ(OpenManager(Matching(keyboards).get()), kIOReturnSuccess);
+  // A refusal of the whole open comes first, seized devices or not.
+  sim::SetHidOpenResult(kIOReturnNotPermitted);
+  sim::SeizeHidDevice("keyboard");
+  EXPECT_EQ(OpenManager(Matching(keyboards).get()), kIOReturnNotPermitted);
+}
+
+TEST_F(HidStandIn, ARemovalReachesTheCallbackAfterTheValuesPostedBeforeIt) {
+  sim::AddHidDevice("kb", {{1, 6}});
+  sim::AddHidDevice("other", {{1, 6}});
+  ASSERT_EQ(OpenManager(nullptr), kIOReturnSuccess);
+  sim::PostHidValue("kb", {0xFF, 3}, 1);
+  std::thread unplug([] { EXPECT_TRUE(sim::RemoveHidDevice("kb")); });
+  unplug.join();
+  EXPECT_FALSE(sim::RemoveHidDevice("kb"));
+  // Gone for values posted after its removal.
+  EXPECT_FALSE(sim::PostHidValue("kb", {0xFF, 3}, 0));
+  sim::PostHidValue("other", {0xFF, 3}, 2);
+  EXPECT_TRUE(recorder_.removals.empty());  // nothing until the run loop runs
+  sim::PumpMainRunLoop();
+
+  ASSERT_EQ(recorder_.seen.size(), 2u);
+  ASSERT_EQ(recorder_.removals.size(), 1u);
+  const Removal& removal = recorder_.removals[0];
+  EXPECT_EQ(removal.valuesBefore, 1u);
+  EXPECT_EQ(removal.result, kIOReturnSuccess);
+  // The manager is the sender; the device is the one that sent the value before, still valid.
+  EXPECT_EQ(removal.sender, static_cast<void*>(manager_.get()));
+  EXPECT_EQ(static_cast<void*>(removal.device), recorder_.seen[0].sender);
+  EXPECT_NE(static_cast<void*>(removal.device), recorder_.seen[1].sender);
+  EXPECT_TRUE(removal.deviceAlive);
+  EXPECT_TRUE(removal.onMainThread);
+  // The device and its element are gone once the manager has heard; the other's stay.
+  std::set<std::string> kept;
+  for (const std::string& live : sim::LiveObjectDescriptions()) {
+    if (live.find("IOHID") == 0) kept.insert(live);
+  }
+  EXPECT_EQ(kept,
+            (std::set<std::string>{"IOHIDDevice other", "IOHIDElement other page 0xff usage 0x3",
+                                   "IOHIDManager"}));
+
+  // Plugged in again under the same name: a new device, taken again.
+  recorder_.seen.clear();
+  EXPECT_TRUE(sim::AddHidDevice("kb", {{1, 6}}));
+  sim::PostHidValue("kb", {0xFF, 3}, 3);
+  sim::PumpMainRunLoop();
+  ASSERT_EQ(recorder_.seen.size(), 1u);
+  EXPECT_EQ(recorder_.seen[0].integer, 3);
+}
+
+TEST_F(HidStandIn, ARemovalReachesOnlyManagersThatTookTheDevice) {
+  sim::AddHidDevice("mouse", {{1, 2}});
+  std::vector<CfPtr<CFDictionaryRef>> keyboards;
+  keyboards.push_back(Criteria({{"DeviceUsagePage", 1}, {"DeviceUsage", 6}}));
+  ASSERT_EQ(OpenManager(Matching(keyboards).get()), kIOReturnSuccess);
+  sim::RemoveHidDevice("mouse");
+  sim::PumpMainRunLoop();
+  EXPECT_TRUE(recorder_.removals.empty());
+
+  // Released with a removal still queued: nothing is called, and nothing stays alive.
+  sim::AddHidDevice("kb", {{1, 6}});
+  sim::RemoveHidDevice("kb");
+  manager_.reset();
+  sim::PumpMainRunLoop();
+  EXPECT_TRUE(recorder_.removals.empty());
+
+  // A manager without a removal callback takes the removal quietly.
+  sim::AddHidDevice("kb", {{1, 6}});
+  manager_ = CfPtr<IOHIDManagerRef>::Adopt(IOHIDManagerCreate(nullptr, kIOHIDOptionsTypeNone));
+  IOHIDManagerSetDeviceMatchingMultiple(manager_.get(), nullptr);
+  IOHIDManagerRegisterInputValueCallback(manager_.get(), Recorder::Callback, &recorder_);
+  IOHIDManagerScheduleWithRunLoop(manager_.get(), CFRunLoopGetCurrent(), kCFRunLoopCommonModes);
+  ASSERT_EQ(IOHIDManagerOpen(manager_.get(), kIOHIDOptionsTypeNone), kIOReturnSuccess);
+  sim::RemoveHidDevice("kb");
+  sim::PumpMainRunLoop();
+  EXPECT_TRUE(recorder_.removals.empty());
 }
 
 TEST_F(HidStandIn, APluggedInDeviceIsTakenWhenItMatches) {
@@ -301,4 +435,3 @@ TEST_F(HidStandIn, ReleasingTheManagerDropsWhatItHadQueued) {
 }
 
 }  // namespace
-

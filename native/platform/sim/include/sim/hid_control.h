@@ -23,7 +23,20 @@ void ResetHid();
 // two). Managers that are open take it at once if it matches. False if the name is taken.
 bool AddHidDevice(const std::string& name, std::vector<HidUsage> usages);
 
-// The result every later IOHIDManagerOpen gives (0 by default).
+// Another program (a key remapper, say) holds the device open exclusively from now on. No manager
+// hears its values any more, and opening it fails with kIOReturnExclusiveAccess. Since
+// IOHIDManagerOpen opens each device it took and gives the failure of any one of them, it then
+// gives that result while the manager's other devices open and deliver. False when no device has
+// the name.
+bool SeizeHidDevice(const std::string& name);
+
+// The device is unplugged. Every open manager that took it calls its removal callback with it, on
+// the thread of a run loop that has the manager scheduled, after the values posted before the
+// removal; values posted later find no such device. False when no device has the name.
+bool RemoveHidDevice(const std::string& name);
+
+// The result every later IOHIDManagerOpen gives (0 by default). Any other result stands for an
+// open that every device refuses, as without Input Monitoring: the manager then delivers nothing.
 void SetHidOpenResult(int32_t result);
 // Whether every later IOHIDManagerCreate returns null.
 void SetHidManagerCreateFails(bool fails);

@@ -17,6 +17,7 @@ typedef UInt32 IOOptionBits;
 
 #define kIOReturnSuccess ((IOReturn)0)
 #define kIOReturnError ((IOReturn)0xE00002BC)
+#define kIOReturnExclusiveAccess ((IOReturn)0xE00002C5)
 #define kIOReturnNotPermitted ((IOReturn)0xE00002E2)
 
 typedef uint32_t IOHIDOptionsType;
@@ -36,6 +37,8 @@ typedef struct __IOHIDValue* IOHIDValueRef;
 
 typedef void (*IOHIDValueCallback)(void* context, IOReturn result, void* sender,
                                    IOHIDValueRef value);
+typedef void (*IOHIDDeviceCallback)(void* context, IOReturn result, void* sender,
+                                    IOHIDDeviceRef device);
 
 // The manager.
 CFTypeID IOHIDManagerGetTypeID(void);
@@ -43,6 +46,8 @@ IOHIDManagerRef IOHIDManagerCreate(CFAllocatorRef allocator, IOOptionBits option
 void IOHIDManagerSetDeviceMatchingMultiple(IOHIDManagerRef manager, CFArrayRef multiple);
 void IOHIDManagerRegisterInputValueCallback(IOHIDManagerRef manager, IOHIDValueCallback callback,
                                             void* context);
+void IOHIDManagerRegisterDeviceRemovalCallback(IOHIDManagerRef manager,
+                                               IOHIDDeviceCallback callback, void* context);
 void IOHIDManagerScheduleWithRunLoop(IOHIDManagerRef manager, CFRunLoopRef runLoop,
                                      CFStringRef runLoopMode);
 IOReturn IOHIDManagerOpen(IOHIDManagerRef manager, IOOptionBits options);

@@ -197,6 +197,10 @@ Step Apply(const std::string& line, PendingValues* pending) {
     understood = true;
   } else if (words[0] == "device") {
     understood = Device(words);
+  } else if (words[0] == "seize" && words.size() == 2) {
+    understood = SeizeDevice(std::string(words[1]));
+  } else if (words[0] == "remove" && words.size() == 2) {
+    understood = RemoveDevice(std::string(words[1]));
   } else if (!streaming && words[0] == "start" && words.size() == 1) {
     return Step::kStart;
   } else if (!streaming && words[0] == "open" && words.size() == 2) {

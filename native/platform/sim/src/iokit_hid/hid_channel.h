@@ -4,16 +4,22 @@
 //
 //   hidsim 1                                  first line, or the descriptor is not a channel
 //   device NAME PAGE:USAGE [PAGE:USAGE...]   a device and its top-level usages
+//   seize NAME                                another program holds the device exclusively
 //   open RESULT                               what IOHIDManagerOpen gives (default 0)
 //   create null                               IOHIDManagerCreate gives null
 //   start                                     end of the settings
 //
-// then, once a manager has been opened successfully, any number of
+// then, once a manager has been opened (also when only a seized device refused it), any number of
 //
 //   value NAME PAGE:USAGE INTEGER [RESULT]   an input value from an element of a device
 //   device NAME PAGE:USAGE [PAGE:USAGE...]   a device plugged in later
+//   seize NAME                                a device seized from now on
+//   remove NAME                               the device is unplugged
 //   report                                    ask for a report
 //
+// A seized device's open fails with kIOReturnExclusiveAccess and its values reach nobody; a
+// removal reaches the manager's removal callback after the values sent before it (see
+// sim/hid_control.h). A line that names no device counts as one that did not parse.
 // Numbers are decimal, or hexadecimal after 0x; RESULT and INTEGER may be negative. A report
 // comes back on the same socket once every value sent before it has been handled, in one write:
 //

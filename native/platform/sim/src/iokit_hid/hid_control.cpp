@@ -15,6 +15,16 @@ bool AddHidDevice(const std::string& name, std::vector<HidUsage> usages) {
   return AddDevice(name, std::move(usages));
 }
 
+bool SeizeHidDevice(const std::string& name) {
+  EnterInProcessControl();
+  return SeizeDevice(name);
+}
+
+bool RemoveHidDevice(const std::string& name) {
+  EnterInProcessControl();
+  return RemoveDevice(name);
+}
+
 void SetHidOpenResult(int32_t result) {
   EnterInProcessControl();
   SetOpenResult(result);

@@ -1,6 +1,7 @@
-// IOHIDManager of the simulated desktop. The manager's values reach its callback through a run
-// loop source of its own, which scheduling adds to a run loop; opening takes the devices that
-// match and starts the descriptor channel's stream of values, if the process has one.
+// IOHIDManager of the simulated desktop. The manager's values and device removals reach its
+// callbacks through a run loop source of its own, which scheduling adds to a run loop; opening
+// takes the devices that match and starts the descriptor channel's stream of values, if the
+// process has one.
 #include <string>
 
 #include "core_foundation/run_loop.h"
@@ -30,7 +31,9 @@ IOHIDManagerRef IOHIDManagerCreate(CFAllocatorRef, IOOptionBits options) {
   if (sim::Tracing()) sim::TraceCall("IOHIDManagerCreate " + std::to_string(options));
   if (sim::CreateFails()) return nullptr;
   CFRunLoopSourceRef source = sim::NewRunLoopSource("IOHIDManager values");
-  return sim::Adopt(new __IOHIDManager(sim::NewManagerState(source)));
+  auto* manager = sim::Adopt(new __IOHIDManager(sim::NewManagerState(source)));
+  manager->state->manager = manager;
+  return manager;
 }
 
 void IOHIDManagerSetDeviceMatchingMultiple(IOHIDManagerRef manager, CFArrayRef multiple) {
@@ -58,6 +61,16 @@ void IOHIDManagerRegisterInputValueCallback(IOHIDManagerRef manager, IOHIDValueC
   if (object != nullptr) sim::SetCallback(object->state, callback, context);
 }
 
+void IOHIDManagerRegisterDeviceRemovalCallback(IOHIDManagerRef manager,
+                                               IOHIDDeviceCallback callback, void* context) {
+  __IOHIDManager* object = Manager(manager, "IOHIDManagerRegisterDeviceRemovalCallback");
+  if (sim::Tracing()) {
+    sim::TraceCall(std::string("IOHIDManagerRegisterDeviceRemovalCallback ") +
+                   (context == nullptr ? "null" : "context"));
+  }
+  if (object != nullptr) sim::SetRemovalCallback(object->state, callback, context);
+}
+
 void IOHIDManagerScheduleWithRunLoop(IOHIDManagerRef manager, CFRunLoopRef runLoop,
                                      CFStringRef runLoopMode) {
   __IOHIDManager* object = Manager(manager, "IOHIDManagerScheduleWithRunLoop");
@@ -76,8 +89,10 @@ IOReturn IOHIDManagerOpen(IOHIDManagerRef manager, IOOptionBits options) {
   __IOHIDManager* object = Manager(manager, "IOHIDManagerOpen");
   if (sim::Tracing()) sim::TraceCall("IOHIDManagerOpen " + std::to_string(options));
   if (object == nullptr) return kIOReturnError;
-  IOReturn result = sim::Open(object->state);
-  if (result == kIOReturnSuccess) sim::StartHidChannelStream();
+  bool opened;
+  IOReturn result = sim::Open(object->state, &opened);
+  // An open that some devices refused still delivers the others' values.
+  if (opened) sim::StartHidChannelStream();
   return result;
 }
 

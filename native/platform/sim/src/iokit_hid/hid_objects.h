@@ -39,6 +39,7 @@ struct __IOHIDDevice : sim::Object {
 
   std::string name;
   std::vector<sim::HidUsage> usages;  // the top-level usages that matching looks at
+  bool seized = false;                // held by another program; guarded by the world's mutex
   std::map<std::pair<uint32_t, uint32_t>, __IOHIDElement*> elements;
 };
 

@@ -107,6 +107,27 @@ void Deliver(const Batch& batch) {
   }
 }
 
+// Runs on the thread of a run loop that has the manager scheduled, behind the values of the device
+// queued before its removal. `device` is kept alive by the removal until every manager has heard.
+void DeliverRemoval(HidManagerState& manager, __IOHIDDevice* device) {
+  World& world = TheWorld();
+  IOHIDDeviceCallback callback;
+  void* context;
+  IOHIDManagerRef sender;
+  {
+    std::lock_guard<std::mutex> lock(world.mutex);
+    auto taken = std::find(manager.taken.begin(), manager.taken.end(), device);
+    // The manager may have gone, or taken its devices anew, since the removal was queued.
+    if (!manager.alive || taken == manager.taken.end()) return;
+    manager.taken.erase(taken);
+    callback = manager.removalCallback;
+    context = manager.removalContext;
+    sender = manager.manager;
+  }
+  // As the framework's: the manager is the sender, and the device is still valid in the callback.
+  if (callback != nullptr) callback(context, kIOReturnSuccess, sender, device);
+}
+
 bool OnMainThread() {
   thread_local const bool onMain = IsMainThread();
   return onMain;
@@ -145,6 +166,45 @@ bool AddDevice(const std::string& name, std::vector<HidUsage> usages) {
   }
   Release(device);
   return false;
+}
+
+bool SeizeDevice(const std::string& name) {
+  World& world = TheWorld();
+  std::lock_guard<std::mutex> lock(world.mutex);
+  __IOHIDDevice* device = FindDevice(world, name);
+  if (device == nullptr) return false;
+  device->seized = true;
+  return true;
+}
+
+bool RemoveDevice(const std::string& name) {
+  World& world = TheWorld();
+  __IOHIDDevice* device;
+  std::vector<std::pair<std::shared_ptr<HidManagerState>, CFRunLoopSourceRef>> told;
+  {
+    std::lock_guard<std::mutex> lock(world.mutex);
+    device = FindDevice(world, name);
+    if (device == nullptr) return false;
+    world.devices.erase(std::find(world.devices.begin(), world.devices.end(), device));
+    for (auto& manager : world.managers) {
+      auto taken = std::find(manager->taken.begin(), manager->taken.end(), device);
+      if (taken == manager->taken.end()) continue;
+      if (manager->alive && manager->open && !manager->schedules.empty()) {
+        told.emplace_back(manager, manager->source);
+      } else {
+        // Nothing runs this manager's deliveries, so none of them can hold the device.
+        manager->taken.erase(taken);
+      }
+    }
+  }
+  // The world's reference goes with the last manager to hear of the removal, or now if none took
+  // the device.
+  std::shared_ptr<__IOHIDDevice> removed(device, [](__IOHIDDevice* gone) { Release(gone); });
+  for (auto& [manager, source] : told) {
+    PerformOnSource(source,
+                    [manager = manager, removed] { DeliverRemoval(*manager, removed.get()); });
+  }
+  return true;
 }
 
 void SetOpenResult(IOReturn result) {
@@ -186,6 +246,8 @@ std::vector<std::size_t> PostValues(const std::vector<PostedValue>& values) {
         unknown.push_back(i);
         continue;
       }
+      // Only the program that seized the device hears it.
+      if (from->seized) continue;
       for (auto& batch : batches) {
         if (!Takes(*batch->manager, from)) continue;
         batch->items.push_back({from, value.usage, value.integer, value.result});
@@ -282,6 +344,14 @@ void SetCallback(const std::shared_ptr<HidManagerState>& state, IOHIDValueCallba
   state->context = context;
 }
 
+void SetRemovalCallback(const std::shared_ptr<HidManagerState>& state, IOHIDDeviceCallback callback,
+                        void* context) {
+  World& world = TheWorld();
+  std::lock_guard<std::mutex> lock(world.mutex);
+  state->removalCallback = callback;
+  state->removalContext = context;
+}
+
 void AddSchedule(const std::shared_ptr<HidManagerState>& state, CFRunLoopRef loop,
                  CFStringRef mode) {
   World& world = TheWorld();
@@ -289,14 +359,20 @@ void AddSchedule(const std::shared_ptr<HidManagerState>& state, CFRunLoopRef loo
   state->schedules.push_back({loop, mode});
 }
 
-IOReturn Open(const std::shared_ptr<HidManagerState>& state) {
+IOReturn Open(const std::shared_ptr<HidManagerState>& state, bool* opened) {
   World& world = TheWorld();
   std::lock_guard<std::mutex> lock(world.mutex);
-  if (world.openResult == kIOReturnSuccess) {
-    state->open = true;
-    Retake(world, *state);
+  *opened = world.openResult == kIOReturnSuccess;
+  if (!*opened) return world.openResult;
+  state->open = true;
+  Retake(world, *state);
+  // The framework opens each device and keeps going past a failure: the devices that opened stay
+  // open and deliver, and the first failure is the result. A seized device is still taken (its
+  // removal is reported) but never delivers.
+  for (const __IOHIDDevice* device : state->taken) {
+    if (device->seized) return kIOReturnExclusiveAccess;
   }
-  return world.openResult;
+  return kIOReturnSuccess;
 }
 
 void ResetWorld() {

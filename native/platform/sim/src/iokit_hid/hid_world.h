@@ -3,7 +3,9 @@
 // free of lock-order trouble is that nothing calls into the object registry while holding it.
 //
 // Devices and managers are released only on the thread that runs their deliveries (in practice
-// the main thread), so a delivery may use the pointers it found under the lock.
+// the main thread), so a delivery may use the pointers it found under the lock. A removed device
+// is the exception that proves it: it goes on the thread that removed it only when no manager
+// that delivers took it.
 #pragma once
 
 #include <functional>
@@ -22,12 +24,15 @@ struct HidSchedule {
 };
 
 struct HidManagerState {
+  IOHIDManagerRef manager = nullptr;  // not retained: the manager owns this state
   bool alive = true;
   bool open = false;
   bool matchingSet = false;
   CFArrayRef matching = nullptr;  // retained; null after a set means every device
   IOHIDValueCallback callback = nullptr;
   void* context = nullptr;
+  IOHIDDeviceCallback removalCallback = nullptr;
+  void* removalContext = nullptr;
   CFRunLoopSourceRef source = nullptr;  // owned
   std::vector<HidSchedule> schedules;
   std::vector<__IOHIDDevice*> taken;  // the world owns them
@@ -38,8 +43,10 @@ struct HidManagerState {
 void EnterInProcessControl();
 bool EnterChannelControl();
 
-// Used by the channel as well as by the control API.
+// Used by the channel as well as by the control API (see sim/hid_control.h).
 bool AddDevice(const std::string& name, std::vector<HidUsage> usages);
+bool SeizeDevice(const std::string& name);
+bool RemoveDevice(const std::string& name);
 void SetOpenResult(IOReturn result);
 void SetCreateFails(bool fails);
 bool CreateFails();
@@ -73,9 +80,13 @@ void DropManager(const std::shared_ptr<HidManagerState>& state);
 void SetMatching(const std::shared_ptr<HidManagerState>& state, CFArrayRef matching);
 void SetCallback(const std::shared_ptr<HidManagerState>& state, IOHIDValueCallback callback,
                  void* context);
+void SetRemovalCallback(const std::shared_ptr<HidManagerState>& state, IOHIDDeviceCallback callback,
+                        void* context);
 // Takes over one reference to `mode`.
 void AddSchedule(const std::shared_ptr<HidManagerState>& state, CFRunLoopRef loop,
                  CFStringRef mode);
-IOReturn Open(const std::shared_ptr<HidManagerState>& state);
+// Opens every device the manager takes and gives the first failure, or success; the manager is
+// open (`*opened`) unless the open result set for the world refuses it as a whole.
+IOReturn Open(const std::shared_ptr<HidManagerState>& state, bool* opened);
 
 }  // namespace sim
