@@ -8,6 +8,7 @@
 #include "emit.h"
 #include "event_line.h"
 #include "fn_state.h"
+#include "hid_removal_callback.h"
 #include "hid_value_callback.h"
 #include "platform/core_foundation.h"
 #include "platform/iokit_hid.h"
@@ -24,12 +25,21 @@ IOReturn openResult = kIOReturnSuccess;
 // What a manager that could not even be created counts as: a failed open with the generic error.
 constexpr IOReturn kNoManagerResult = kIOReturnError;
 
+// The manager opens each device it took and gives the failure of any one of them, while the
+// others stay open and deliver. A keyboard that another program holds exclusively (a key remapper
+// seizes the keyboards it remaps) fails with exclusive access; the rest still report Fn, so that
+// result counts as open. Any other failure ends the watcher.
+bool watching(IOReturn result) {
+  return result == kIOReturnSuccess || result == kIOReturnExclusiveAccess;
+}
+
 }  // namespace pelloran
 
 int main() {
   using namespace pelloran;
 
   previousFnState = false;
+  fnPressingDevice = nullptr;
   // A host that closes its end of standard output must not kill us with a signal: emit sees the
   // broken pipe instead and ends quietly.
   signal(SIGPIPE, SIG_IGN);
@@ -44,13 +54,14 @@ int main() {
     matching = createDeviceMatching();
     IOHIDManagerSetDeviceMatchingMultiple(manager, matching);
     IOHIDManagerRegisterInputValueCallback(manager, hidValueCallback, nullptr);
+    IOHIDManagerRegisterDeviceRemovalCallback(manager, hidRemovalCallback, nullptr);
     IOHIDManagerScheduleWithRunLoop(manager, CFRunLoopGetCurrent(), kCFRunLoopCommonModes);
     openResult = IOHIDManagerOpen(manager, kIOHIDOptionsTypeNone);
   }
 
-  if (openResult == kIOReturnSuccess) {
+  if (watching(openResult)) {
     emit("ready");
-    // From here on all work happens in hidValueCallback, on this thread.
+    // From here on all work happens in hidValueCallback and hidRemovalCallback, on this thread.
     CFRunLoopRun();
     return 0;
   }

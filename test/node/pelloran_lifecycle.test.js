@@ -1,6 +1,7 @@
 'use strict';
-// How pelloran starts and ends: its standard input, a failed open, a reader of its standard
-// output that goes away, and that nothing is ever written to standard error.
+// How pelloran starts and ends: its standard input, a failed open and an open that some devices
+// refused, a reader of its standard output that goes away, and that nothing is ever written to
+// standard error.
 //
 // That each line reaches the reader in exactly one write is checked by the C++ process test
 // (test/unit/pelloran/pelloran_process_test.cpp), where standard output is a socket that keeps
@@ -10,7 +11,7 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { Watcher, fn, header, line } = require('./support/pelloran_watcher');
+const { Watcher, fn, header, line, removal } = require('./support/pelloran_watcher');
 
 const keyboard = { name: 'kb', usages: [[1, 6]] };
 
@@ -24,6 +25,7 @@ test('sets the HID manager up in order, then runs the main run loop', { timeout:
     'IOHIDManagerCreate 0',
     'IOHIDManagerSetDeviceMatchingMultiple',
     'IOHIDManagerRegisterInputValueCallback null',
+    'IOHIDManagerRegisterDeviceRemovalCallback null',
     'IOHIDManagerScheduleWithRunLoop current',
     'CFRunLoopAddSource kCFRunLoopCommonModes',
     'IOHIDManagerOpen 0',
@@ -108,16 +110,45 @@ describe('standard input', () => {
   });
 });
 
-describe('a manager that cannot be opened', () => {
+const kExclusiveAccess = -536870203;
+
+// "ready" first, and still running then: a watcher that gave up shows its error line here.
+async function assertReady(watcher) {
+  await Promise.race([watcher.output(line.ready), watcher.exited]);
+  assert.equal(watcher.stdout, line.ready);
+  assert.equal(watcher.child.exitCode, null);
+}
+
+describe('what the open result gives', () => {
+  // Success and kIOReturnExclusiveAccess (some device is held by another program, the others are
+  // open) go on to "ready"; every other result is the error line and status 1.
   const cases = [
+    { name: 'open succeeds', settings: {}, ready: true },
+    { name: 'open gives exclusive access', settings: { open: kExclusiveAccess }, ready: true },
     { name: 'open gives -1', settings: { open: -1 }, result: -1, bytes: 62 },
     { name: 'open gives the most negative result', settings: { open: -2147483648 }, result: -2147483648, bytes: 71 },
     { name: 'open is not permitted', settings: { open: -536870174 }, result: -536870174, bytes: 70 },
+    // The results either side of kIOReturnExclusiveAccess are failures like any other.
+    { name: 'a device is write locked', settings: { open: -536870204 }, result: -536870204, bytes: 70 },
+    { name: 'a message ID mismatch', settings: { open: -536870202 }, result: -536870202, bytes: 70 },
     { name: 'open gives a positive result', settings: { open: 2147483647 }, result: 2147483647, bytes: 70 },
     // A manager that could not be created counts as a failed open with kIOReturnError.
     { name: 'create gives no manager', settings: { createNull: true }, result: -536870212, bytes: 70 },
   ];
-  for (const c of cases) {
+  for (const c of cases.filter((c) => c.ready)) {
+    test(`${c.name}: "ready", then it waits`, { timeout: 10000 }, async () => {
+      const watcher = new Watcher({ channel: header({ devices: [keyboard], ...c.settings }) });
+      await assertReady(watcher);
+      await new Promise((resolve) => setTimeout(resolve, 100));
+      assert.equal(watcher.child.exitCode, null);
+      watcher.closeStdin();
+      const exit = await watcher.exited;
+      assert.equal(exit.code, 0);
+      assert.equal(exit.stdout, line.ready);
+      assert.equal(exit.stderr, '');
+    });
+  }
+  for (const c of cases.filter((c) => !c.ready)) {
     test(`${c.name}: exactly the error line, no "ready", status 1`, { timeout: 10000 }, async () => {
       const watcher = new Watcher({ channel: header({ devices: [keyboard], ...c.settings }) });
       // Standard input stays open: the status comes from the failure, not from the watchdog.
@@ -133,6 +164,57 @@ describe('a manager that cannot be opened', () => {
       assert.equal(exit.stderr, '');
     });
   }
+});
+
+describe('an open that a seized keyboard refused', () => {
+  // A key remapper holds the keyboards it remaps exclusively and types through a virtual keyboard
+  // of its own. Opening then fails for the seized one with kIOReturnExclusiveAccess, and every
+  // other device is open: the watcher goes on with those.
+  const seized = { name: 'seized', usages: [[1, 6]], seized: true };
+  const virtualKeyboard = { name: 'virtual', usages: [[1, 6]] };
+  const cases = [
+    { name: 'one seized keyboard and one open', devices: [seized, virtualKeyboard] },
+    { name: 'the vendor top-case device seized', devices: [{ ...seized, usages: [[0xff, 3]] }, virtualKeyboard] },
+    { name: 'seized keyboards on both sides of an open one', devices: [seized, virtualKeyboard, { ...seized, name: 'also' }] },
+  ];
+  for (const c of cases) {
+    test(`${c.name}: "ready", and the open devices report Fn`, { timeout: 20000 }, async () => {
+      const watcher = new Watcher({ channel: header({ devices: c.devices }) });
+      await assertReady(watcher);
+      watcher.send([fn('seized', 1), fn('virtual', 1), fn('seized', 0), fn('virtual', 0)]);
+      const report = await watcher.report();
+      watcher.closeStdin();
+      const exit = await watcher.exited;
+      assert.equal(exit.code, 0);
+      assert.equal(exit.stdout, line.ready + line.fnDown + line.fnUp);
+      assert.equal(exit.stderr, '');
+      assert.equal(report.delivered, 2);
+      assert.deepEqual(report.faults, []);
+    });
+  }
+
+  test('every device seized: "ready", then it waits', { timeout: 20000 }, async () => {
+    const watcher = new Watcher({ channel: header({ devices: [seized] }) });
+    await assertReady(watcher);
+    watcher.send([fn('seized', 1)]);
+    const report = await watcher.report();
+    assert.equal(watcher.child.exitCode, null);
+    watcher.closeStdin();
+    const exit = await watcher.exited;
+    assert.equal(exit.code, 0);
+    assert.equal(exit.stdout, line.ready);
+    assert.equal(report.delivered, 0);
+  });
+
+  test('the seized keyboard unplugged changes nothing; the open one still reports', { timeout: 20000 }, async () => {
+    const watcher = new Watcher({ channel: header({ devices: [seized, virtualKeyboard] }) });
+    await assertReady(watcher);
+    watcher.send([fn('virtual', 1), removal('seized'), fn('virtual', 0)]);
+    await watcher.report();
+    watcher.closeStdin();
+    const exit = await watcher.exited;
+    assert.equal(exit.stdout, line.ready + line.fnDown + line.fnUp);
+  });
 });
 
 test('a reader of standard output that has gone ends it quietly with 0', { timeout: 20000 }, async () => {
