@@ -55,9 +55,10 @@ declare namespace desktop {
     /**
      * A text field. Typing into the application while it is frontmost and the field is focused
      * edits it as a text field would: text at the selection, keyCodes.delete and
-     * keyCodes.forwardDelete, keyCodes.leftArrow and keyCodes.rightArrow (with no modifier;
-     * with one they are ignored), keyCodes.return, keyCodes.a with modifiers.command; each edit
-     * is announced as a value change.
+     * keyCodes.forwardDelete, keyCodes.leftArrow and keyCodes.rightArrow (with modifiers.shift
+     * they extend the selection, as on a Mac; with modifiers.option, a move by words, nothing
+     * moves), keyCodes.return, keyCodes.a with modifiers.command; each edit is announced as a
+     * value change.
      */
     addTextField(options?: { value?: string; selection?: TextRange }): SimulatedElement;
     /** Any element, with any value. */

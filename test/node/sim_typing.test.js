@@ -12,10 +12,12 @@ const fresh = freshDesktop({ ostwick, desktop });
 beforeEach(fresh.before);
 afterEach(fresh.after);
 
-const kCommand = 1;  // postKeyChord's modifier bit
-const kKeyA = 0;
-const kDelete = 51;
-const kLeftArrow = 123;
+const { keyCodes, modifiers } = require('../../lib/keys');
+
+const kCommand = modifiers.command;
+const kKeyA = keyCodes.a;
+const kDelete = keyCodes.delete;
+const kLeftArrow = keyCodes.leftArrow;
 
 // Application 7, frontmost, whose focused field holds `value` with the caret at `caret`.
 function focusedField(value, caret) {
@@ -51,6 +53,25 @@ test('chords select all, delete and move the caret; only text changes are events
   await pumpAndSettle(desktop);
   assert.deepEqual(r.take(), [['value', 'finl'], ['value', 'finl']]);
   assert.deepEqual(desktop.selectedRange(field), { location: 3, length: 0 });
+});
+
+test('Shift with the arrows extends the selection from its anchor, as a Mac text field does', async () => {
+  const field = focusedField('milk, eggs', 10);
+  const r = await startRecording(ostwick);
+  const chord = (key, mask) => assert.equal(ostwick.postKeyChord(key, mask), true);
+  chord(keyCodes.leftArrow, modifiers.shift);
+  chord(keyCodes.leftArrow, modifiers.shift);
+  chord(keyCodes.leftArrow, modifiers.shift);
+  chord(keyCodes.rightArrow, modifiers.shift);
+  await pumpAndSettle(desktop);
+  assert.deepEqual(desktop.selectedRange(field), { location: 8, length: 2 });
+  // Option moves by words on a Mac; that is not modelled, so nothing moves.
+  chord(keyCodes.leftArrow, modifiers.option | modifiers.shift);
+  await pumpAndSettle(desktop);
+  assert.deepEqual(ostwick.getFocusedRange(), { location: 8, length: 2 });
+  ostwick.typeText('gs!');
+  await pumpAndSettle(desktop);
+  assert.deepEqual(r.take(), [['value', 'milk, eggs!']]);
 });
 
 test('read-backs give each value in the form setValue takes, and the frontmost application', () => {

@@ -1,8 +1,10 @@
 // How a simulated text field takes one keyboard event.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "sim/text_field.h"
 
@@ -150,7 +152,7 @@ TEST(TextField, EditsForOneKey) {
       {"left arrow collapses a selection to its start",
        u"abcd",
        {1, 2},
-       Down(sim::kKeyLeftArrow, kShift),
+       Down(sim::kKeyLeftArrow),
        u"abcd",
        {1, 0},
        Change::kSelection},
@@ -282,6 +284,77 @@ TEST(TextField, EditsForOneKey) {
     EXPECT_EQ(edit.selection.length, c.expectedSelection.length);
     EXPECT_EQ(edit.change, c.change);
   }
+}
+
+// Shift-arrows typed one after another, each from what the one before left.
+struct ExtendCase {
+  const char* description;
+  std::u16string text;
+  CFRange start;
+  std::vector<sim::KeyPress> keys;
+  std::vector<CFRange> selections;  // after each key
+};
+
+TEST(TextField, ShiftArrowsExtendFromTheAnchor) {
+  const sim::KeyPress left = Down(sim::kKeyLeftArrow, kShift);
+  const sim::KeyPress right = Down(sim::kKeyRightArrow, kShift);
+  const ExtendCase cases[] = {
+      {"from a caret, left extends and right takes it back",
+       u"abcd",
+       {2, 0},
+       {left, left, right, right, right},
+       {{1, 1}, {0, 2}, {1, 1}, {2, 0}, {2, 1}}},
+      {"from a caret, right extends and left takes it back",
+       u"abcd",
+       {1, 0},
+       {right, right, left},
+       {{1, 1}, {1, 2}, {1, 1}}},
+      {"a selection set otherwise grows at the end the arrow points to",
+       u"abcdef",
+       {2, 2},
+       {left, right},
+       {{1, 3}, {2, 2}}},
+      {"right from a selection set otherwise grows its end", u"abcdef", {2, 2}, {right}, {{2, 3}}},
+      {"a pair is taken whole", kWithPair, {3, 0}, {left, left}, {{1, 2}, {0, 3}}},
+      {"nothing to take at the ends", u"ab", {0, 0}, {left}, {{0, 0}}},
+      {"Option with an arrow moves nothing",
+       u"abc",
+       {1, 0},
+       {Down(sim::kKeyLeftArrow, kOption), Down(sim::kKeyRightArrow, kOption | kShift)},
+       {{1, 0}, {1, 0}}},
+  };
+  for (const ExtendCase& c : cases) {
+    SCOPED_TRACE(c.description);
+    std::u16string text = c.text;
+    CFRange selection = c.start;
+    std::optional<sim::SelectionAnchor> anchor;
+    for (std::size_t i = 0; i < c.keys.size(); ++i) {
+      sim::TextFieldEdit edit = sim::EditTextField(text, selection, c.keys[i], anchor);
+      EXPECT_EQ(edit.text, text);
+      EXPECT_EQ(edit.selection.location, c.selections[i].location) << "after key " << i;
+      EXPECT_EQ(edit.selection.length, c.selections[i].length) << "after key " << i;
+      selection = edit.selection;
+      anchor = edit.anchor;
+    }
+  }
+}
+
+TEST(TextField, AnAnchorHoldsOnlyForTheSelectionItLeft) {
+  const sim::KeyPress left = Down(sim::kKeyLeftArrow, kShift);
+  const sim::KeyPress right = Down(sim::kKeyRightArrow, kShift);
+  sim::TextFieldEdit first = sim::EditTextField(u"abcdef", {3, 0}, left);  // anchored at 3
+  ASSERT_TRUE(first.anchor.has_value());
+  // The selection was set otherwise since: the anchor no longer counts, and right grows the end.
+  sim::TextFieldEdit moved = sim::EditTextField(u"abcdef", {1, 2}, right, first.anchor);
+  EXPECT_EQ(moved.selection.location, 1);
+  EXPECT_EQ(moved.selection.length, 3);
+  // Anything but a Shift-arrow drops it.
+  sim::TextFieldEdit typed =
+      sim::EditTextField(u"abcdef", first.selection, Typed(u"x"), first.anchor);
+  EXPECT_FALSE(typed.anchor.has_value());
+  sim::TextFieldEdit plain =
+      sim::EditTextField(u"abcdef", first.selection, Down(sim::kKeyLeftArrow), first.anchor);
+  EXPECT_FALSE(plain.anchor.has_value());
 }
 
 TEST(TextField, SelectAllThenTypeReplacesEverything) {

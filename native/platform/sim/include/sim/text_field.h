@@ -2,6 +2,7 @@
 // after it. Positions count UTF-16 units; a surrogate pair is one character, never split.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,11 +26,20 @@ struct KeyPress {
   std::u16string_view units;  // from CGEventKeyboardSetUnicodeString; empty when none was set
 };
 
+// What Shift with an arrow leaves behind: the end of the selection that stays put (the anchor)
+// while the other end moves, and the selection as it left it. The anchor holds only while the
+// field still has that selection; any other change of the selection drops it.
+struct SelectionAnchor {
+  CFIndex anchor;
+  CFRange selection;
+};
+
 struct TextFieldEdit {
   enum class Change { kNone, kSelection, kText };
   Change change = Change::kNone;
   std::u16string text;  // after the event, whatever the change
   CFRange selection = {0, 0};
+  std::optional<SelectionAnchor> anchor;  // after the event: kept only by Shift-arrows
 };
 
 // The field's answer to one event, starting from its text and selection (a selection outside the
@@ -38,11 +48,16 @@ struct TextFieldEdit {
 //   nothing, even when they carry units;
 // - otherwise units, when the event has any, replace the selection and the caret follows them;
 // - without units: Return types "\n"; Delete removes the selection or the character before the
-//   caret, Forward Delete the selection or the character after it; the arrows collapse a
-//   selection to its start or end, or move the caret one character. Shift and Option change
-//   none of these: the field knows no extending or word-wise motion.
+//   caret, Forward Delete the selection or the character after it; the left and right arrows
+//   collapse a selection to its start or end, or move the caret one character;
+// - Shift with the left or right arrow extends the selection by one character, as an
+//   NSTextView does: it moves the end away from the anchor (see SelectionAnchor), so that the
+//   reverse arrow takes the character back. A selection without an anchor (a caret, or one set
+//   otherwise) is anchored at the end that the arrow points away from;
+// - Option with an arrow (a move by words) is not modelled: it does nothing.
 // Every other key does nothing. The change is kText when the text differs afterwards, kSelection
 // when only the selection does.
-TextFieldEdit EditTextField(std::u16string_view text, CFRange selection, const KeyPress& key);
+TextFieldEdit EditTextField(std::u16string_view text, CFRange selection, const KeyPress& key,
+                            const std::optional<SelectionAnchor>& anchor = std::nullopt);
 
 }  // namespace sim

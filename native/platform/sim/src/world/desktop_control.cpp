@@ -101,7 +101,7 @@ int AddElement(pid_t pid, const ElementValue& value, const ElementValue& selecte
   World& world = TheWorld();
   if (FindApplication(world, pid) == nullptr) return 0;
   int id = world.nextElement++;
-  world.elements[id] = {pid, value, selectedRange, false};
+  world.elements[id] = {pid, value, selectedRange, false, std::nullopt};
   return id;
 }
 

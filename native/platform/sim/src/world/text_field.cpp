@@ -78,20 +78,46 @@ void Type(std::u16string* text, Span* span, const KeyPress& key) {
   }
 }
 
+bool SameRange(CFRange a, CFRange b) { return a.location == b.location && a.length == b.length; }
+
+// Shift with the left or right arrow: moves the end of the selection that is not the anchor.
+SelectionAnchor Extend(std::u16string_view text, Span* span, bool left,
+                       const std::optional<SelectionAnchor>& previous) {
+  const bool anchored = previous.has_value() && SameRange(previous->selection, ToRange(*span));
+  const std::size_t anchor =
+      anchored ? static_cast<std::size_t>(previous->anchor) : (left ? span->end : span->start);
+  std::size_t moving = anchor == span->start ? span->end : span->start;
+  moving = left ? PreviousBoundary(text, moving) : NextBoundary(text, moving);
+  *span = {std::min(anchor, moving), std::max(anchor, moving)};
+  return {static_cast<CFIndex>(anchor), ToRange(*span)};
+}
+
+bool IsArrow(CGKeyCode key) { return key == kKeyLeftArrow || key == kKeyRightArrow; }
+
 }  // namespace
 
-TextFieldEdit EditTextField(std::u16string_view text, CFRange selection, const KeyPress& key) {
+TextFieldEdit EditTextField(std::u16string_view text, CFRange selection, const KeyPress& key,
+                            const std::optional<SelectionAnchor>& anchor) {
   const Span before = Inside(text, selection);
   TextFieldEdit edit;
   edit.text.assign(text.data(), text.size());
   Span span = before;
-  if (key.keyDown) {
+  if (!key.keyDown) {
+    edit.anchor = anchor;  // a key up changes nothing
+  } else {
     const bool command = (key.flags & kCGEventFlagMaskCommand) != 0;
     const bool control = (key.flags & kCGEventFlagMaskControl) != 0;
-    if (!command && !control) {
+    const bool option = (key.flags & kCGEventFlagMaskAlternate) != 0;
+    const bool shift = (key.flags & kCGEventFlagMaskShift) != 0;
+    const bool arrow = key.units.empty() && IsArrow(key.keyCode);
+    if (command || control) {
+      if (command && !control && key.keyCode == kKeyA) span = {0, edit.text.size()};
+    } else if (arrow && option) {
+      edit.anchor = anchor;  // word-wise motion: not modelled, nothing moves
+    } else if (arrow && shift) {
+      edit.anchor = Extend(edit.text, &span, key.keyCode == kKeyLeftArrow, anchor);
+    } else {
       Type(&edit.text, &span, key);
-    } else if (command && !control && key.keyCode == kKeyA) {
-      span = {0, edit.text.size()};
     }
   }
   edit.selection = ToRange(span);

@@ -27,7 +27,8 @@ void DeliverToFocusedElement(const KeyPress& key) {
     CFRange selection = record->selectedRange.kind == ElementValue::Kind::kRange
                             ? record->selectedRange.range
                             : CFRange{static_cast<CFIndex>(text.size()), 0};
-    TextFieldEdit edit = EditTextField(text, selection, key);
+    TextFieldEdit edit = EditTextField(text, selection, key, record->anchor);
+    record->anchor = edit.anchor;
     if (edit.change == TextFieldEdit::Change::kNone) return;
     record->selectedRange = ElementValue::Range(edit.selection.location, edit.selection.length);
     if (edit.change != TextFieldEdit::Change::kText) return;

@@ -11,10 +11,12 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "sim/desktop.h"
+#include "sim/text_field.h"
 
 struct __AXObserver;
 
@@ -36,6 +38,7 @@ struct ElementRecord {
   ElementValue value;
   ElementValue selectedRange;
   bool gone = false;
+  std::optional<SelectionAnchor> anchor;  // left by Shift-arrows typed into it
 };
 
 struct World {
