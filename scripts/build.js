@@ -14,13 +14,30 @@ function packageDir(name) {
   return path.dirname(require.resolve(`${name}/package.json`, { paths: [root] }));
 }
 
+let quietByDefault = false;
+
+// `npm test` keeps CMake's progress to itself and shows it only when a build fails.
+function quietBuilds(on) {
+  quietByDefault = on;
+}
+
 // `platform` picks what the code calls (macos or simulated; CMake's default when omitted), and
 // `define` adds cache entries, such as a toolchain file for a cross build.
 function build({
   dir = 'build', type = 'Release', tests = false, sanitize = false, platform, define = {},
+  quiet = quietByDefault,
 } = {}) {
   const binary = path.join(root, dir);
-  const run = (args) => execFileSync('cmake', args, { cwd: root, stdio: 'inherit' });
+  const run = (args) => {
+    if (!quiet) return execFileSync('cmake', args, { cwd: root, stdio: 'inherit' });
+    try {
+      return execFileSync('cmake', args, { cwd: root, stdio: 'pipe', maxBuffer: 1 << 30 });
+    } catch (error) {
+      process.stdout.write(error.stdout ?? '');
+      process.stderr.write(error.stderr ?? '');
+      throw error;
+    }
+  };
   const entries = { ...define, ...(platform ? { DICTATION_PLATFORM: platform } : {}) };
   run([
     '-S', root, '-B', binary,
@@ -35,7 +52,7 @@ function build({
   return path.join(binary, 'out');
 }
 
-module.exports = { build, root };
+module.exports = { build, quietBuilds, root };
 
 // On a Mac a prebuild that fits and loads is taken, and nothing is compiled or even looked for.
 if (require.main === module && !usePrebuild()) {

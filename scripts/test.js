@@ -4,93 +4,143 @@
 // these builds are simulated on every platform; they have folders of their own, and the build
 // that `npm install` made is left as it is. On a Mac the real deliverables are built too (the
 // README's build), and wherever a macOS SDK is given the macOS build is checked (macos/check.js).
+//
+// The tools are checked first. Then every step runs, also after one fails (a step that needs a
+// build that failed is not run), CMake's progress shows only for a build that fails, and one
+// summary at the end lists each step with its counts; the exit code is 1 when any failed.
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
-const { build, root } = require('./build');
+const { build, quietBuilds, root } = require('./build');
 const { checkMacos } = require('./macos/check');
 const { runStress } = require('./stress');
+const { createRun, ctestCounts, nodeCounts } = require('./test-run');
+const { missingTestTools, missingTestToolsMessage } = require('./test-tools');
 
 const mac = process.platform === 'darwin';
-const run = (command, args, options = {}) =>
-  execFileSync(command, args, { cwd: root, stdio: 'inherit', ...options });
 
-const out = build({ dir: 'build-test', type: 'Release', tests: true, platform: 'simulated' });
-const sanitized = build({
-  dir: 'build-sanitize', type: 'Debug', tests: true, sanitize: true, platform: 'simulated',
-});
-
-for (const dir of ['build-test', 'build-sanitize']) {
-  run('ctest', ['--test-dir', path.join(root, dir), '--output-on-failure']);
+function sanitizerEnvironment() {
+  const compiler = mac ? 'clang' : 'g++';
+  const runtime = (name) =>
+    execFileSync(compiler, [`-print-file-name=${name}`], { encoding: 'utf8' }).trim();
+  // Node itself is not instrumented, so the sanitizer runtimes must be loaded before it starts;
+  // its own allocations at exit are not ours to report. On macOS one runtime holds both.
+  return {
+    ...(mac
+      ? { DYLD_INSERT_LIBRARIES: runtime('libclang_rt.asan_osx_dynamic.dylib') }
+      : { LD_PRELOAD: `${runtime('libasan.so')}:${runtime('libubsan.so')}` }),
+    ASAN_OPTIONS: 'detect_leaks=0',
+    UBSAN_OPTIONS: 'halt_on_error=1:print_stacktrace=1',
+  };
 }
 
-const suites = fs.readdirSync(path.join(root, 'test', 'node'))
-  .filter((name) => name.endsWith('.test.js'))
-  .map((name) => path.join('test', 'node', name));
-
-const compiler = mac ? 'clang' : 'g++';
-const runtime = (name) =>
-  execFileSync(compiler, [`-print-file-name=${name}`], { encoding: 'utf8' }).trim();
-
-// Node itself is not instrumented, so the sanitizer runtimes must be loaded before it starts;
-// its own allocations at exit are not ours to report. On macOS one runtime holds both.
-const preload = mac
-  ? { DYLD_INSERT_LIBRARIES: runtime('libclang_rt.asan_osx_dynamic.dylib') }
-  : { LD_PRELOAD: `${runtime('libasan.so')}:${runtime('libubsan.so')}` };
-const variants = [
-  { name: 'release build', env: { DICTATION_BUILD_OUT: out } },
-  {
-    name: 'sanitizer build',
-    env: {
-      DICTATION_BUILD_OUT: sanitized,
-      ...preload,
-      ASAN_OPTIONS: 'detect_leaks=0',
-      UBSAN_OPTIONS: 'halt_on_error=1:print_stacktrace=1',
+// The steps of the real run, in order.
+async function everySuite(run) {
+  const builds = [
+    { name: 'release build', options: { dir: 'build-test', type: 'Release' }, env: () => ({}) },
+    {
+      name: 'sanitizer build',
+      options: { dir: 'build-sanitize', type: 'Debug', sanitize: true },
+      env: sanitizerEnvironment,
     },
-  },
-];
-
-if (suites.length > 0) {
-  for (const variant of variants) {
-    console.log(`\n# node suites, ${variant.name}`);
-    run(process.execPath, ['--test', '--test-concurrency=1', ...suites], {
-      env: { ...process.env, ...variant.env },
+  ];
+  for (const each of builds) {
+    console.log(`\n# building the ${each.name} (${each.options.dir}/)`);
+    await run.step(`build, ${each.name}`, () => {
+      each.out = build({ ...each.options, tests: true, platform: 'simulated' });
+      each.env = { DICTATION_BUILD_OUT: each.out, ...each.env() };
     });
   }
-}
+  const built = builds.filter((each) => each.out);
 
-// The release tarball, once: it installs a build of its own (test/release/).
-console.log('\n# release tarball');
-run(process.execPath, ['--test', path.join('test', 'release', 'tarball.test.js')]);
-
-// The stress suites (test/stress/, scripts/stress.js) in their bounded form: against both builds
-// above, and the worker cases once more in a ThreadSanitizer build (build-tsan/). Every suite
-// runs even when one fails; `npm run stress` runs them longer.
-const stressed = runStress({
-  release: out, addressSanitizer: { out: sanitized, env: variants[1].env },
-});
-if (!stressed) process.exitCode = 1;
-
-// The build that `npm install` made stays the user's: nothing test-only may be in it.
-const installed = path.join(root, 'build', 'out', 'ostwick.node');
-if (fs.existsSync(installed)) {
-  const testOnly = execFileSync('nm', [installed], { encoding: 'utf8' })
-    .split('\n').filter((line) => /dictation_test_|__wrap_|TakeInjectedFailure/.test(line));
-  if (testOnly.length > 0) {
-    console.error(`${installed}: error: holds test-only symbols:\n${testOnly.join('\n')}`);
-    process.exitCode = 1;
-  } else {
-    console.log(`\n# ${path.relative(root, installed)}: no test-only symbols`);
+  for (const each of builds) {
+    const name = `C++ unit tests, ${each.name}`;
+    if (!each.out) {
+      run.skip(name, 'its build failed');
+      continue;
+    }
+    console.log(`\n# ${name}`);
+    await run.program(name, 'ctest', ['--test-dir', path.dirname(each.out), '--output-on-failure'],
+      { cwd: root, counts: ctestCounts });
   }
+
+  const suites = fs.readdirSync(path.join(root, 'test', 'node'))
+    .filter((name) => name.endsWith('.test.js'))
+    .map((name) => path.join('test', 'node', name));
+  for (const each of builds) {
+    const name = `node suites, ${each.name}`;
+    if (!each.out) {
+      run.skip(name, 'its build failed');
+      continue;
+    }
+    console.log(`\n# ${name}`);
+    await run.program(name, process.execPath, ['--test', '--test-concurrency=1', ...suites], {
+      cwd: root, env: { ...process.env, ...each.env }, counts: nodeCounts,
+    });
+  }
+
+  // The release tarball, once: it installs a build of its own (test/release/).
+  console.log('\n# release tarball');
+  await run.program('release tarball', process.execPath, ['--test', path.join('test', 'release', 'tarball.test.js')],
+    { cwd: root, counts: nodeCounts });
+
+  // The stress suites (test/stress/, scripts/stress.js) in their bounded form: against both
+  // builds above, and the worker cases once more in a ThreadSanitizer build (build-tsan/).
+  // `npm run stress` runs them longer.
+  if (built.length === builds.length) {
+    await run.step('stress suites', () => runStress({
+      release: builds[0].out, addressSanitizer: { out: builds[1].out, env: builds[1].env },
+    }));
+  } else {
+    run.skip('stress suites', 'a test build failed');
+  }
+
+  // The build that `npm install` made stays the user's: nothing test-only may be in it.
+  const installed = path.join(root, 'build', 'out', 'ostwick.node');
+  if (fs.existsSync(installed)) {
+    await run.step('no test-only symbols in build/', () => {
+      const testOnly = execFileSync('nm', [installed], { encoding: 'utf8' })
+        .split('\n').filter((line) => /dictation_test_|__wrap_|TakeInjectedFailure/.test(line));
+      if (testOnly.length === 0) {
+        console.log(`\n# ${path.relative(root, installed)}: no test-only symbols`);
+        return true;
+      }
+      console.error(`${installed}: error: holds test-only symbols:\n${testOnly.join('\n')}`);
+      return false;
+    });
+  }
+
+  console.log('\n# macOS build');
+  await run.step('macOS build', () => {
+    const problems = checkMacos(mac ? { real: build() } : {});
+    if (problems === null) {
+      console.log('# skipped: no macOS SDK (set MACOS_SDK to one to cross build and check it here)');
+      return { skipped: 'no macOS SDK' };
+    }
+    if (problems.length > 0) {
+      console.error(problems.join('\n'));
+      return false;
+    }
+    console.log('# macOS build checked: no problems');
+    return true;
+  });
 }
 
-console.log('\n# macOS build');
-const problems = checkMacos(mac ? { real: build() } : {});
-if (problems === null) {
-  console.log('# skipped: no macOS SDK (set MACOS_SDK to one to cross build and check it here)');
-} else if (problems.length > 0) {
-  console.error(problems.join('\n'));
-  process.exitCode = 1;
-} else {
-  console.log('# macOS build checked: no problems');
+// `missing` and `steps` are what a test of this runner replaces.
+async function main({ missing = missingTestTools, steps = everySuite } = {}) {
+  const lacking = missing();
+  if (lacking.build.length > 0 || lacking.test.length > 0) {
+    console.error(missingTestToolsMessage(lacking));
+    return 1;
+  }
+  quietBuilds(true);
+  const run = createRun();
+  await steps(run);
+  return run.finish();
+}
+
+module.exports = { main };
+
+if (require.main === module) {
+  main().then((code) => { process.exitCode = code; });
 }

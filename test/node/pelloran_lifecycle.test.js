@@ -6,7 +6,7 @@
 // That each line reaches the reader in exactly one write is checked by the C++ process test
 // (test/unit/pelloran/pelloran_process_test.cpp), where standard output is a socket that keeps
 // write boundaries; node's pipes are stream sockets and cannot show them.
-const { test, describe } = require('node:test');
+const { test, describe, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
@@ -36,6 +36,7 @@ test('sets the HID manager up in order, then runs the main run loop', { timeout:
 describe('standard input', () => {
   const emptyFile = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'pelloran-')), 'empty');
   fs.writeFileSync(emptyFile, '');
+  after(() => fs.rmSync(path.dirname(emptyFile), { recursive: true, force: true }));
 
   // Each of these is at its end (or cannot be read) from the start: the process ends with 0 at
   // once; whether "ready" came first is not fixed.
