@@ -32,7 +32,9 @@ function usePrebuild({ platform = process.platform, arch = process.arch, env = p
   if (choice.use === 'prebuild') {
     // lib/ takes a local build first: one left by an earlier install (a simulated one, say)
     // would hide the prebuild. A clone keeps its own.
-    if (installedAsDependency(root)) fs.rmSync(path.join(root, 'build'), { recursive: true, force: true });
+    if (installedAsDependency(root)) {
+      fs.rmSync(path.join(root, 'build'), { recursive: true, force: true });
+    }
     console.log(`${name}: using the prebuilt binaries in ${path.relative(root, choice.dir)}`);
     return true;
   }

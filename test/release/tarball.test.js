@@ -23,7 +23,8 @@ let release = null;
 // Makes the release tarball once: { tarball, files, size }.
 function makeRelease() {
   if (release !== null) return release;
-  if (!fs.existsSync(prebuilds)) {
+  // With the SDK the prebuilds are made anew (a quick relink at most), never packed stale.
+  if (process.env.MACOS_SDK) {
     execFileSync(npm, ['run', 'prebuild'], { cwd: repository, stdio: ['ignore', 'ignore', 'inherit'] });
   }
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'dictation-release-'));
@@ -79,14 +80,20 @@ test('on Linux the tarball installs into a fresh app, builds from source, and lo
   });
 });
 
-// Runs the install script of the tarball's contents as on an Apple silicon Mac whose load check
-// answers `loads`. Every program that a build would start is on PATH as a stand-in that records
+// Runs the install script of the tarball's contents, unpacked where npm puts a dependency, as on
+// an Apple silicon Mac whose load check answers `loads`. A simulated build is left there from an
+// earlier install. Every program that a build would start is on PATH as a stand-in that records
 // itself. Returns the script's result and every process started, in order.
 function installAsMac(t, loads) {
   const { tarball } = makeRelease();
   const dir = tempDir(t, 'dictation-mac-install-');
   execFileSync('tar', ['-xzf', tarball, '-C', dir]);
-  const packageDir = path.join(dir, 'package');
+  const packageDir = path.join(dir, 'app', 'node_modules', 'dictation-native');
+  fs.mkdirSync(path.dirname(packageDir), { recursive: true });
+  fs.renameSync(path.join(dir, 'package'), packageDir);
+  fs.mkdirSync(path.join(packageDir, 'build', 'out'), { recursive: true });
+  fs.writeFileSync(path.join(packageDir, 'build', 'out', 'platform.json'),
+                   '{ "platform": "simulated" }\n');
   const started = path.join(dir, 'started');
   const bin = path.join(dir, 'bin');
   fs.mkdirSync(bin);
@@ -114,6 +121,7 @@ test('installed on an Apple silicon Mac, the tarball compiles nothing', needsPre
   // The load check alone, of the prebuilt add-on: no compiler, no CMake, not even to ask.
   assert.deepStrictEqual(started, [[process.execPath, '-e', 'require(process.argv[1])',
     path.join(packageDir, 'prebuilds', 'darwin-x64+arm64', 'ostwick.node')]]);
+  // The earlier build is gone, so that lib/ takes the prebuild.
   assert.strictEqual(fs.existsSync(path.join(packageDir, 'build')), false);
 });
 
