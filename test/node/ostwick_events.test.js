@@ -242,3 +242,56 @@ describe('a callback that throws', () => {
     assert.deepEqual(result.faults, []);
   });
 });
+
+// Chromium and Electron applications expose their tree to other processes only once
+// "AXManualAccessibility" is set on their application element.
+describe('an application built on Chromium', () => {
+  function chromium() {
+    twoApplications(desktop);
+    desktop.addApplication({ pid: 11, name: 'Chat', manualAccessibility: true });
+    const message = desktop.addElement(11, {
+      value: 'draft', selectedRange: { range: { location: 5, length: 0 } },
+    });
+    desktop.setFocused(11, message, { notify: false });
+    return message;
+  }
+
+  test('followed: its focused element\'s "value" after the switch, and its changes', async () => {
+    const message = chromium();
+    const r = await startRecording(ostwick);
+    desktop.activate(11);
+    await pumpAndSettle(desktop);
+    assert.deepEqual(r.take(), [['app', 'Chat'], ['value', 'draft']]);
+    desktop.setValue(message, 'draft sent');
+    await pumpAndSettle(desktop);
+    assert.deepEqual(r.take(), [['value', 'draft sent']]);
+  });
+
+  test('looked up while stopped: its text and selection', () => {
+    chromium();
+    desktop.setFrontmost(11);
+    assert.equal(ostwick.getFocusedValue(), 'draft');
+    assert.deepEqual(ostwick.getFocusedRange(), { location: 5, length: 0 });
+  });
+});
+
+// Without the permission there are no "focus" or "value" events: a read that fails because the
+// interface is disabled is not an empty field.
+describe('the permission revoked while started', () => {
+  test('value and focus notifications give nothing; once granted again they give events', async () => {
+    const { alpha } = twoApplications(desktop);
+    const second = desktop.addElement(7, { value: 'second' });
+    const r = await startRecording(ostwick);
+    desktop.setTrusted(false);
+    desktop.setValue(alpha, 'changed');
+    desktop.setFocused(7, second);
+    await pumpAndSettle(desktop);
+    assert.deepEqual(r.take(), []);
+
+    desktop.setTrusted(true);
+    desktop.setValue(alpha, 'changed again');
+    desktop.setFocused(7, second);
+    await pumpAndSettle(desktop);
+    assert.deepEqual(r.take(), [['value', 'changed again'], ['focus', ''], ['value', 'second']]);
+  });
+});

@@ -8,7 +8,6 @@ const kCommand = 0x100000;
 const kShift = 0x20000;
 const kOption = 0x80000;
 const kControl = 0x40000;
-const kCreatedFlags = 0x100;  // what a new event carries before CGEventSetFlags
 const kHidTap = 0;
 
 test.beforeEach(() => desktop.reset());
@@ -97,8 +96,8 @@ test('a chord whose events cannot both be created posts nothing and releases wha
 const letters = (count, from = 0) =>
   Array.from({ length: count }, (_, i) => String.fromCharCode(0x41 + ((from + i) % 26))).join('');
 
-// The chunks as posted: checks each is a press and a release of key 0 with the same units and
-// the flags creation gave them, and returns the chunk texts.
+// The chunks as posted: checks each is a press and a release of key 0 with the same units and no
+// modifier flags, and returns the chunk texts.
 function postedChunks() {
   const events = desktop.keyboardEvents();
   assert.strictEqual(events.length % 2, 0);
@@ -107,7 +106,7 @@ function postedChunks() {
     const [down, up] = [events[i], events[i + 1]];
     assert.deepStrictEqual([down.keyDown, up.keyDown], [true, false]);
     assert.deepStrictEqual([down.keyCode, up.keyCode, down.tap, up.tap], [0, 0, kHidTap, kHidTap]);
-    assert.deepStrictEqual([down.flags, up.flags], [kCreatedFlags, kCreatedFlags]);
+    assert.deepStrictEqual([down.flags, up.flags], [0, 0]);
     assert.deepStrictEqual(up.units, down.units);
     chunks.push(down.text);
   }
@@ -138,6 +137,30 @@ test('text is posted in chunks of at most 20 units, press then release each', ()
     assert.strictEqual(ostwick.typeText(text), true, what);
     assert.deepStrictEqual(postedChunks(), expected, what);
     assert.strictEqual(desktop.createdEventCount(), 2 * expected.length, what);
+  }
+});
+
+// Creation gives an event the modifier keys held at the moment; a chunk that kept them would be
+// a chord (Command-A selects all, and the next chunk replaces the field).
+test('text is typed as text whatever modifier keys are held meanwhile', () => {
+  const held = [
+    ['Command', 0x100000], ['Control', 0x40000], ['Command and Shift', 0x120000],
+    ['Fn', 0x800000], ['Caps Lock', 0x10000],
+  ];
+  for (const [what, flags] of held) {
+    desktop.reset();
+    desktop.addApplication({ pid: 7, name: 'Alpha' });
+    const field = desktop.addElement(7, { value: 'kept ' });
+    desktop.setFocused(7, field, { notify: false });
+    desktop.setFrontmost(7);
+    desktop.setModifierFlags(flags);
+    assert.strictEqual(ostwick.typeText(letters(25)), true, what);
+    assert.deepStrictEqual(desktop.keyboardEvents().map((e) => e.flags), [0, 0, 0, 0], what);
+    assert.strictEqual(desktop.elementValue(field), `kept ${letters(25)}`, what);
+    // A chord still carries exactly its own modifiers.
+    desktop.clearKeyboardEvents();
+    ostwick.postKeyChord(9, 2);
+    assert.deepStrictEqual(desktop.keyboardEvents().map((e) => e.flags), [0x20000, 0x20000], what);
   }
 });
 

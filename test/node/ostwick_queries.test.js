@@ -4,7 +4,7 @@
 const { describe, test, beforeEach, afterEach } = require('node:test');
 const assert = require('node:assert/strict');
 const {
-  supportPath, settle, pumpAndSettle, twoApplications, assertNothingLeft, freshDesktop,
+  supportPath, recorder, settle, pumpAndSettle, twoApplications, assertNothingLeft, freshDesktop,
 } = require('./fixtures/ostwick_support');
 
 const { ostwick, desktop } = require(supportPath);
@@ -45,15 +45,6 @@ describe('which element is asked', () => {
     assert.deepEqual(query(), { value: '', range: null, fresh: false });
   });
 
-  test('a cached element that went away gives "" and null, without a fresh look-up', async () => {
-    const { alpha } = twoApplications(desktop);
-    desktop.setSelectedRange(alpha, { range: { location: 0, length: 1 } });
-    ostwick.start(() => {});
-    await settle();
-    desktop.removeElement(alpha);
-    assert.deepEqual(query(), { value: '', range: null, fresh: false });
-  });
-
   test('while started without a focused element, the fresh look-up', async () => {
     twoApplications(desktop);
     ostwick.start(() => {});
@@ -79,6 +70,66 @@ describe('which element is asked', () => {
   });
 });
 
+// Gone: a read of the followed element fails because the element is invalid. It is dropped, and
+// the focused element is looked up again; when its application is gone too, the frontmost
+// application is followed from scratch.
+describe('a followed element that is gone', () => {
+  async function startOnAlpha() {
+    const elements = twoApplications(desktop);
+    const r = recorder();
+    ostwick.start(r.callback);
+    await settle();
+    assert.deepEqual(r.take(), [['value', 'alpha text']]);
+    return { ...elements, r };
+  }
+
+  test('a field removed without a focus notification: its application\'s new focus is followed', async () => {
+    const { alpha, r } = await startOnAlpha();
+    const second = desktop.addElement(7, {
+      value: 'second field', selectedRange: { range: { location: 3, length: 0 } },
+    });
+    desktop.setFocused(7, second, { notify: false });
+    desktop.removeElement(alpha);
+    assert.deepEqual(query(), { value: 'second field', range: { location: 3, length: 0 }, fresh: false });
+    desktop.setValue(second, 'edited');
+    await pumpAndSettle(desktop);
+    assert.deepEqual(r.take(), [['value', 'edited']], 'its value changes arrive from now on');
+  });
+
+  test('a field removed, and nothing focused: the look-up in the frontmost application', async () => {
+    const { alpha } = await startOnAlpha();
+    desktop.removeElement(alpha);
+    desktop.setFocused(7, 0, { notify: false });
+    desktop.setFrontmost(9);
+    assert.deepEqual(query(), { value: 'beta text', range: null, fresh: true });
+  });
+
+  test('the application quit and another one got its pid: the new one\'s focus is followed', async () => {
+    await startOnAlpha();
+    desktop.removeApplication(7);
+    desktop.addApplication({ pid: 7, name: 'Gamma' });
+    const gamma = desktop.addElement(7, { value: 'gamma text' });
+    desktop.setFocused(7, gamma, { notify: false });
+    desktop.setFrontmost(7);
+    assert.equal(ostwick.getFocusedValue(), 'gamma text');
+  });
+
+  test('the application itself is gone: the frontmost application is followed again', async () => {
+    const { beta, r } = await startOnAlpha();
+    desktop.removeApplication(7);
+    // As in a host whose main run loop has not turned since: no activation was heard.
+    desktop.setFrontmost(9);
+    assert.equal(ostwick.getFocusedValue(), 'beta text');
+    assert.deepEqual(desktop.observers().map((o) => o.pid), [9]);
+    await settle();
+    assert.deepEqual(r.take(), [['value', 'beta text']]);
+    desktop.setValue(beta, 'beta edited');
+    await pumpAndSettle(desktop);
+    assert.deepEqual(r.take(), [['value', 'beta edited']]);
+    assert.equal(ostwick.getFocusedValue(), 'beta edited');
+  });
+});
+
 describe('empty answers', () => {
   const situations = [
     ['no frontmost application', () => desktop.setFrontmost(0)],
@@ -88,6 +139,9 @@ describe('empty answers', () => {
       () => desktop.inject('AXUIElementCopyAttributeValue',
         { attribute: 'AXFocusedUIElement', withValue: true, count: 2 })],
     ['no accessibility permission', () => desktop.setTrusted(false)],
+    ['the focused element attribute holds a value that is not an element',
+      () => desktop.inject('AXUIElementCopyAttributeValue',
+        { attribute: 'AXFocusedUIElement', result: 0, withValue: true, count: 2 })],
   ];
   for (const [description, arrange] of situations) {
     test(`${description}: "" and null`, () => {
@@ -97,6 +151,7 @@ describe('empty answers', () => {
       assert.equal(ostwick.getFocusedValue(), '');
       assert.equal(ostwick.getFocusedRange(), null);
       assert.ok(!desktop.calls().includes('AXIsProcessTrusted'));
+      assert.deepEqual(desktop.faults(), []);
     });
   }
 });

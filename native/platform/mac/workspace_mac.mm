@@ -47,18 +47,22 @@ ActivationObserver* AddActivationObserver(ActivationHandler handler) {
                                    object:nil
                                     queue:[NSOperationQueue mainQueue]
                                usingBlock:^(NSNotification* notification) {
-                                 NSRunningApplication* application =
-                                     [notification userInfo][NSWorkspaceApplicationKey];
-                                 if (application == nil) {
-                                   handler(nullptr);
-                                   return;
+                                 // The queue's own pool drains only when the operation ends;
+                                 // what the name and the handler autorelease goes right here.
+                                 @autoreleasepool {
+                                   NSRunningApplication* application =
+                                       [notification userInfo][NSWorkspaceApplicationKey];
+                                   if (application == nil) {
+                                     handler(nullptr);
+                                     return;
+                                   }
+                                   ActivatedApplication activated;
+                                   activated.processIdentifier = [application processIdentifier];
+                                   NSString* name = [application localizedName];
+                                   const char* bytes = name != nil ? [name UTF8String] : nullptr;
+                                   activated.localizedName = bytes != nullptr ? bytes : "";
+                                   handler(&activated);
                                  }
-                                 ActivatedApplication activated;
-                                 activated.processIdentifier = [application processIdentifier];
-                                 NSString* name = [application localizedName];
-                                 const char* bytes = name != nil ? [name UTF8String] : nullptr;
-                                 activated.localizedName = bytes != nullptr ? bytes : "";
-                                 handler(&activated);
                                }];
     if (token == nil) return nullptr;
     return new ActivationObserver{CFBridgingRetain(token)};

@@ -27,8 +27,10 @@ export interface Control {
   // Applications. name/bundleId null (or absent) means nil. acceptsActivation defaults to true.
   // Texts are kept as UTF-16: one with an unpaired surrogate has no UTF-8 form (UTF8String null).
   // runningApplicationsWithBundleIdentifier: lists the applications in the order added.
+  // manualAccessibility: built on Chromium or Electron; it exposes no focused element until
+  // "AXManualAccessibility" is set to true on its application element.
   addApplication(app: { pid: number; name?: string | null; bundleId?: string | null;
-                        acceptsActivation?: boolean }): void;
+                        acceptsActivation?: boolean; manualAccessibility?: boolean }): void;
   removeApplication(pid: number): void;
   // Makes pid frontmost (0: none) without any notification.
   setFrontmost(pid: number): void;
@@ -45,6 +47,21 @@ export interface Control {
   // Without trust every accessibility call fails with kAXErrorAPIDisabled, except creating an
   // application element.
   setTrusted(trusted: boolean): void;
+  // An unresponsive application answers no accessibility message: each call that messages it
+  // (copying or setting an attribute, adding or removing a notification) waits for the
+  // messaging timeout in effect for the object it is made on (set on that very object with
+  // AXUIElementSetMessagingTimeout, otherwise the global 6 seconds) on a virtual clock, then
+  // fails with kAXErrorCannotComplete. Calls to this process's own pid (process.pid) always
+  // behave so. Applications start responsive.
+  setResponsive(pid: number, responsive: boolean): void;
+  // Each wait for an application that did not answer, in order since the last reset (kept while
+  // recording): the call as calls() traces it and the timeout it waited, in seconds.
+  messagingWaits(): { call: string; seconds: number }[];
+  // The virtual clock: seconds waited for applications that did not answer since the last reset.
+  messagingClock(): number;
+  // The HID system's modifier state as CGEventFlags (e.g. 0x100000 Command held): every keyboard
+  // event created while it is set carries these flags besides 0x100, as on macOS. reset() clears it.
+  setModifierFlags(flags: number): void;
 
   // Elements of an application. Returns the element id (> 0). selectedRange: the
   // "AXSelectedTextRange" attribute (missing when absent/null).
@@ -81,7 +98,10 @@ export interface Control {
   frontmost(): number;
 
   // Runs the main run loop on this (the main) thread until nothing is ready in mode (default
-  // "kCFRunLoopDefaultMode"); returns how many pieces of work ran. Observer callbacks and the
+  // "kCFRunLoopDefaultMode"); returns how many pieces of work ran. A source added for
+  // "kCFRunLoopCommonModes" is served in the default mode and in the modes AppKit adds to the
+  // main run loop's common modes, "NSEventTrackingRunLoopMode" (menus, drags) and
+  // "NSModalPanelRunLoopMode"; one added for the default mode alone waits in those. Observer callbacks and the
   // activation handler run only inside pump().
   pump(mode?: string): number;
   // With on, the main run loop is pumped from the host's event loop whenever work is queued for
@@ -116,7 +136,8 @@ export interface Control {
                                         withValue?: boolean; attribute?: string }): void;
 
   // Keyboard events posted, in order, and how many were created. A new event's flags are
-  // kCGEventFlagMaskNonCoalesced (0x100) until CGEventSetFlags replaces them.
+  // kCGEventFlagMaskNonCoalesced (0x100) and the modifier state (setModifierFlags) until
+  // CGEventSetFlags replaces them.
   keyboardEvents(): KeyboardEvent[];
   createdEventCount(): number;
   // Posts counted since the last reset or clear, recorded or not.

@@ -53,6 +53,10 @@ bool PostText(std::u16string_view text) {
     }
     // char16_t and UniChar are both 16-bit code units with the same representation.
     const auto* units = reinterpret_cast<const UniChar*>(text.data() + start);
+    // Creation gives the events the modifier keys held at the moment; with Command held a chunk
+    // would arrive as Command-A, so its key code and flags must say nothing but "text".
+    CGEventSetFlags(events.down.get(), 0);
+    CGEventSetFlags(events.up.get(), 0);
     CGEventKeyboardSetUnicodeString(events.down.get(), length, units);
     CGEventKeyboardSetUnicodeString(events.up.get(), length, units);
     CGEventPost(kCGHIDEventTap, events.down.get());

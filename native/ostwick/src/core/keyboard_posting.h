@@ -13,8 +13,8 @@ namespace ostwick {
 bool PostChord(CGKeyCode key, CGEventFlags flags);
 
 // Posts the text chunk by chunk (ChunkLength), each as a press and a release of key code 0 that
-// carry the chunk's units. False at the first chunk whose events cannot be created; the chunks
-// before it stay posted. True for the empty text, which posts nothing.
+// carry the chunk's units and no modifier flags. False at the first chunk whose events cannot be
+// created; the chunks before it stay posted. True for the empty text, which posts nothing.
 bool PostText(std::u16string_view text);
 
 }  // namespace ostwick

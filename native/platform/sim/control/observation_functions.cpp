@@ -81,6 +81,23 @@ Napi::Value SetRecording(const Napi::CallbackInfo& info) {
 
 Napi::Value Calls(const Napi::CallbackInfo& info) { return Strings(info.Env(), sim::Calls()); }
 
+Napi::Value MessagingWaits(const Napi::CallbackInfo& info) {
+  Napi::Env env = info.Env();
+  std::vector<sim::MessagingWait> waits = sim::MessagingWaits();
+  Napi::Array array = Napi::Array::New(env, waits.size());
+  for (uint32_t i = 0; i < waits.size(); ++i) {
+    Napi::Object wait = Napi::Object::New(env);
+    wait.Set("call", Napi::String::New(env, waits[i].call));
+    wait.Set("seconds", Napi::Number::New(env, waits[i].seconds));
+    array.Set(i, wait);
+  }
+  return array;
+}
+
+Napi::Value MessagingClock(const Napi::CallbackInfo& info) {
+  return Napi::Number::New(info.Env(), sim::MessagingClock());
+}
+
 Napi::Value ClearCalls(const Napi::CallbackInfo& info) {
   sim::ClearCalls();
   return info.Env().Undefined();

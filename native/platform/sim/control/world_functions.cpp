@@ -4,6 +4,7 @@
 #include "arguments.h"
 #include "functions.h"
 #include "sim/desktop.h"
+#include "sim/keyboard_events.h"
 #include "sim/run_loop.h"
 
 namespace simcontrol {
@@ -68,18 +69,24 @@ Napi::Value AddApplication(const Napi::CallbackInfo& info) {
   sim::Application application;
   Napi::Value pid;
   Napi::Value accepts;
+  Napi::Value manual;
   int64_t number;
   if (!Property(env, options, "pid", &pid) ||
       !ReadInteger(env, pid, "addApplication: pid", &number) ||
       !ReadOptionalText(env, options, "name", "addApplication: name", &application.localizedName) ||
       !ReadOptionalText(env, options, "bundleId", "addApplication: bundleId",
                         &application.bundleIdentifier) ||
-      !Property(env, options, "acceptsActivation", &accepts)) {
+      !Property(env, options, "acceptsActivation", &accepts) ||
+      !Property(env, options, "manualAccessibility", &manual)) {
     return Napi::Value();
   }
   application.pid = static_cast<pid_t>(number);
   if (!accepts.IsUndefined() && !ReadBoolean(env, accepts, "addApplication: acceptsActivation",
                                              &application.acceptsActivation)) {
+    return Napi::Value();
+  }
+  if (!manual.IsUndefined() && !ReadBoolean(env, manual, "addApplication: manualAccessibility",
+                                            &application.manualAccessibility)) {
     return Napi::Value();
   }
   if (!sim::AddApplication(application)) {
@@ -117,6 +124,26 @@ Napi::Value SetTrusted(const Napi::CallbackInfo& info) {
     return Napi::Value();
   }
   sim::SetTrusted(trusted);
+  return info.Env().Undefined();
+}
+
+Napi::Value SetResponsive(const Napi::CallbackInfo& info) {
+  pid_t pid;
+  bool responsive;
+  if (!ReadPid(info, 0, "setResponsive: pid", &pid) ||
+      !ReadBoolean(info.Env(), Argument(info, 1), "setResponsive: responsive", &responsive)) {
+    return Napi::Value();
+  }
+  return Done(info, sim::SetResponsive(pid, responsive), "setResponsive");
+}
+
+Napi::Value SetModifierFlags(const Napi::CallbackInfo& info) {
+  int64_t flags;
+  if (!ReadInteger(info.Env(), Argument(info, 0), "setModifierFlags: flags", &flags)) {
+    return Napi::Value();
+  }
+  if (flags < 0) return Fail(info.Env(), "setModifierFlags: flags must not be negative");
+  sim::SetModifierFlags(static_cast<CGEventFlags>(flags));
   return info.Env().Undefined();
 }
 
@@ -199,8 +226,7 @@ Napi::Value Notify(const Napi::CallbackInfo& info) {
       !ReadInteger(info.Env(), registeredOn, "notify: registeredOn", &registration)) {
     return Napi::Value();
   }
-  return Done(info,
-              sim::PostNotification(pid, element, name, static_cast<int>(registration)),
+  return Done(info, sim::PostNotification(pid, element, name, static_cast<int>(registration)),
               "notify");
 }
 

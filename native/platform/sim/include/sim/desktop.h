@@ -42,6 +42,10 @@ struct Application {
   std::optional<std::u16string> localizedName;     // nullopt: nil
   std::optional<std::u16string> bundleIdentifier;  // nullopt: nil
   bool acceptsActivation = true;
+  // Built on Chromium or Electron: it exposes no focused element to other processes until
+  // "AXManualAccessibility" is set to true on its application element, as assistive software
+  // is told to do for those applications.
+  bool manualAccessibility = false;
 };
 
 struct ActivationRequest {
@@ -87,6 +91,31 @@ std::size_t ActivationObserverCount();
 // which nothing runs it unless someone calls CFRunLoopRunInMode on the main thread (or a test
 // pumps). On by default; a reset keeps it.
 void SetApplicationRunning(bool running);
+
+// The global messaging timeout of the accessibility interface, in seconds: what a call waits for
+// an application that does not answer, unless a timeout was set on the object it is made on.
+constexpr float kDefaultMessagingTimeout = 6.0f;
+
+// An unresponsive application answers no accessibility message: each call that messages it
+// (reading or setting an attribute, adding or removing a notification) waits for the messaging
+// timeout in effect for the object it is made on, and then fails with kAXErrorCannotComplete.
+// The wait passes on a virtual clock, never in real time. A call to the calling process's own
+// pid always behaves so: a process answers accessibility messages on its main run loop, which
+// is busy making the call. False for an unknown pid. Applications start responsive.
+bool SetResponsive(pid_t pid, bool responsive);
+
+// One wait for an application that did not answer: the traced form of the call that waited
+// ("AXUIElementCopyAttributeValue 7/app AXFocusedUIElement") and the timeout it waited, which
+// is the timeout in effect for that object.
+struct MessagingWait {
+  std::string call;
+  double seconds;
+};
+// The waits since the last reset (kept while recording is on), in order.
+std::vector<MessagingWait> MessagingWaits();
+// The virtual clock: seconds waited for applications that did not answer since the last reset,
+// counted whether or not recording is on.
+double MessagingClock();
 
 // Whether AXIsProcessTrusted answers true. Without trust the accessibility calls fail with
 // kAXErrorAPIDisabled (creating an application element still works, as on the platform).

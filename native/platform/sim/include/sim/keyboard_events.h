@@ -17,8 +17,14 @@ struct PostedKeyboardEvent {
   CGEventTapLocation tap;
 };
 
-// The flags a new keyboard event carries before anyone sets them.
+// The flags a new keyboard event carries before anyone sets them, besides the modifier state.
 constexpr CGEventFlags kCreatedEventFlags = kCGEventFlagMaskNonCoalesced;
+
+// The HID system's modifier state: the modifier keys held (or reported as held) right now, as
+// flags. A keyboard event created while it is set carries these flags too, as on macOS, where
+// creation takes the event source's current modifier state. ResetDesktop clears it.
+void SetModifierFlags(CGEventFlags flags);
+CGEventFlags ModifierFlags();
 
 // The posts recorded since the last clear, in order (none while recording is off).
 std::vector<PostedKeyboardEvent> PostedKeyboardEvents();

@@ -1,4 +1,5 @@
 // AXUIElement of the simulated desktop: application elements and the attributes they answer.
+#include "accessibility/ax_messaging.h"
 #include "accessibility/ax_objects.h"
 #include "core_foundation/cf_values.h"
 #include "instrumentation/call_trace.h"
@@ -21,6 +22,14 @@ constexpr char kCopyAttribute[] = "AXUIElementCopyAttributeValue";
 constexpr std::u16string_view kFocusedElement = u"AXFocusedUIElement";
 constexpr std::u16string_view kValue = u"AXValue";
 constexpr std::u16string_view kSelectedRange = u"AXSelectedTextRange";
+constexpr std::u16string_view kManualAccessibility = u"AXManualAccessibility";
+
+std::string CallLabel(const char* operation, const __AXUIElement* element,
+                      std::u16string_view attribute) {
+  return std::string(operation) + " " +
+         (element != nullptr ? ElementLabel(element->pid, element->element) : "?") + " " +
+         ToUtf8(attribute);
+}
 
 // What an attribute holds: another element, or a plain value.
 struct Answer {
@@ -32,10 +41,16 @@ struct Answer {
 AXError Resolve(World& world, const __AXUIElement& element, std::u16string_view attribute,
                 Answer* answer) {
   if (!world.trusted) return kAXErrorAPIDisabled;
+  AXError answered = AwaitAnswer(world, element, kCopyAttribute, attribute);
+  if (answered != kAXErrorSuccess) return answered;
   ApplicationRecord* application = FindApplication(world, element.pid);
   if (element.element == 0) {
     if (application == nullptr) return kAXErrorCannotComplete;
     if (attribute != kFocusedElement) return kAXErrorAttributeUnsupported;
+    // Chromium keeps its tree to itself until asked for it.
+    if (application->application.manualAccessibility && !application->manualAccessibilityOn) {
+      return kAXErrorNoValue;
+    }
     ElementRecord* focused = FindElement(world, application->focusedElement);
     if (focused == nullptr || focused->gone) return kAXErrorNoValue;
     answer->element = application->focusedElement;
@@ -80,11 +95,7 @@ AXError AXUIElementCopyAttributeValue(AXUIElementRef element, CFStringRef attrib
   auto* object = sim::As<__AXUIElement>(element, sim::kTypeAXUIElement, sim::kCopyAttribute);
   std::u16string_view name;
   bool named = sim::StringText(attribute, sim::kCopyAttribute, &name);
-  if (sim::Tracing()) {
-    sim::TraceCall(std::string(sim::kCopyAttribute) + " " +
-                   (object != nullptr ? sim::ElementLabel(object->pid, object->element) : "?") +
-                   " " + sim::ToUtf8(name));
-  }
+  if (sim::Tracing()) sim::TraceCall(sim::CallLabel(sim::kCopyAttribute, object, name));
   if (object == nullptr || !named || value == nullptr) return kAXErrorIllegalArgument;
 
   sim::Failure failure;
@@ -103,6 +114,36 @@ AXError AXUIElementCopyAttributeValue(AXUIElementRef element, CFStringRef attrib
   if (result != kAXErrorSuccess) return result;
   *value = answer.element != 0 ? sim::NewElementRef(object->pid, answer.element)
                                : sim::NewValueObject(answer.value);
+  return kAXErrorSuccess;
+}
+
+AXError AXUIElementSetAttributeValue(AXUIElementRef element, CFStringRef attribute,
+                                     CFTypeRef value) {
+  constexpr char kOperation[] = "AXUIElementSetAttributeValue";
+  auto* object = sim::As<__AXUIElement>(element, sim::kTypeAXUIElement, kOperation);
+  std::u16string_view name;
+  bool named = sim::StringText(attribute, kOperation, &name);
+  if (sim::Tracing()) sim::TraceCall(sim::CallLabel(kOperation, object, name));
+  if (object == nullptr || !named || value == nullptr) return kAXErrorIllegalArgument;
+  const bool boolean = CFGetTypeID(value) == CFBooleanGetTypeID();
+
+  auto lock = sim::LockWorld();
+  sim::World& world = sim::TheWorld();
+  if (!world.trusted) return kAXErrorAPIDisabled;
+  AXError answered = sim::AwaitAnswer(world, *object, kOperation, name);
+  if (answered != kAXErrorSuccess) return answered;
+  sim::ApplicationRecord* application = sim::FindApplication(world, object->pid);
+  if (application == nullptr) {
+    return object->element == 0 ? kAXErrorCannotComplete : kAXErrorInvalidUIElement;
+  }
+  // The one settable attribute the stand-in models: Chromium's switch for its tree, on the
+  // application element of an application built on it. Others do not know the attribute.
+  if (object->element != 0 || name != sim::kManualAccessibility ||
+      !application->application.manualAccessibility) {
+    return kAXErrorAttributeUnsupported;
+  }
+  if (!boolean) return kAXErrorIllegalArgument;
+  application->manualAccessibilityOn = value == static_cast<CFTypeRef>(kCFBooleanTrue);
   return kAXErrorSuccess;
 }
 

@@ -20,6 +20,8 @@ struct __AXUIElement : sim::Object {
   std::string Describe() const override;
   pid_t pid;
   int element;
+  // Set on this object only, not on equal ones; 0: the global timeout. Guarded by the world lock.
+  float messagingTimeout = 0;
 };
 
 struct __AXValue : sim::Object {

@@ -4,6 +4,7 @@
 // thread), and only for an element and name still registered when it is delivered.
 #include <algorithm>
 
+#include "accessibility/ax_messaging.h"
 #include "accessibility/ax_objects.h"
 #include "core_foundation/cf_values.h"
 #include "core_foundation/run_loop.h"
@@ -55,18 +56,19 @@ struct RegistrationCall {
   std::u16string_view name;
 };
 
+std::string CallLabel(const char* operation, const RegistrationCall& call) {
+  return std::string(operation) + " " +
+         (call.element != nullptr ? ElementLabel(call.element->pid, call.element->element) : "?") +
+         " " + ToUtf8(call.name);
+}
+
 // Looks a registration call's arguments up and traces the call; false when one is not valid.
 bool ReadRegistration(const char* operation, AXObserverRef observer, AXUIElementRef element,
                       CFStringRef notification, RegistrationCall* call) {
   call->observer = As<__AXObserver>(observer, kTypeAXObserver, operation);
   call->element = As<__AXUIElement>(element, kTypeAXUIElement, operation);
   bool named = StringText(notification, operation, &call->name);
-  if (Tracing()) {
-    TraceCall(std::string(operation) + " " +
-              (call->element != nullptr ? ElementLabel(call->element->pid, call->element->element)
-                                        : "?") +
-              " " + ToUtf8(call->name));
-  }
+  if (Tracing()) TraceCall(CallLabel(operation, *call));
   return call->observer != nullptr && call->element != nullptr && named;
 }
 
@@ -195,6 +197,9 @@ AXError AXObserverAddNotification(AXObserverRef observer, AXUIElementRef element
   sim::World& world = sim::TheWorld();
   if (!world.trusted) return kAXErrorAPIDisabled;
   if (target->pid != object->pid) return kAXErrorIllegalArgument;
+  // The registration is kept by the application, which has to answer.
+  AXError answered = sim::AwaitAnswer(world, *target, kOperation, name);
+  if (answered != kAXErrorSuccess) return answered;
   AXError valid = sim::CheckElement(world, *target);
   if (valid != kAXErrorSuccess) return valid;
   if (sim::FindRegistration(*object, target->element, name) != object->registrations.end()) {
@@ -206,9 +211,9 @@ AXError AXObserverAddNotification(AXObserverRef observer, AXUIElementRef element
 
 AXError AXObserverRemoveNotification(AXObserverRef observer, AXUIElementRef element,
                                      CFStringRef notification) {
+  constexpr char kOperation[] = "AXObserverRemoveNotification";
   sim::RegistrationCall call;
-  if (!sim::ReadRegistration("AXObserverRemoveNotification", observer, element, notification,
-                             &call)) {
+  if (!sim::ReadRegistration(kOperation, observer, element, notification, &call)) {
     return kAXErrorIllegalArgument;
   }
   __AXObserver* object = call.observer;
@@ -216,6 +221,11 @@ AXError AXObserverRemoveNotification(AXObserverRef observer, AXUIElementRef elem
   std::u16string_view name = call.name;
 
   auto lock = sim::LockWorld();
+  if (target->pid == object->pid) {
+    // The application that keeps the registration has to answer; one that does not keeps it.
+    AXError answered = sim::AwaitAnswer(sim::TheWorld(), *target, kOperation, name);
+    if (answered != kAXErrorSuccess) return answered;
+  }
   auto registration = sim::FindRegistration(*object, target->element, name);
   if (target->pid != object->pid || registration == object->registrations.end()) {
     return kAXErrorNotificationNotRegistered;

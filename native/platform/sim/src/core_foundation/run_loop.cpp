@@ -64,22 +64,31 @@ std::u16string ModeName(CFStringRef mode, const char* operation) {
   return std::u16string(text);
 }
 
-// The default mode is the only common mode.
-bool ModeMatches(std::u16string_view scheduled, std::u16string_view running) {
-  return scheduled == running || (scheduled == kCommon && running == kDefault);
+// The modes that a source added for the common modes is served in. On the main thread AppKit
+// adds the modes in which it tracks a menu or a drag and runs a modal panel to the default one;
+// a source added for the default mode alone waits while the main run loop runs in those.
+bool IsCommonMode(const __CFRunLoop* loop, std::u16string_view mode) {
+  if (mode == kDefault) return true;
+  return loop->isMain &&
+         (mode == u"NSEventTrackingRunLoopMode" || mode == u"NSModalPanelRunLoopMode");
+}
+
+bool ModeMatches(const __CFRunLoop* loop, std::u16string_view scheduled,
+                 std::u16string_view running) {
+  return scheduled == running || (scheduled == kCommon && IsCommonMode(loop, running));
 }
 
 // Caller holds the mutex.
 bool Deliverable(const Loops& loops, const Work& work, __CFRunLoop* loop,
                  std::u16string_view mode) {
   return std::any_of(loops.schedules.begin(), loops.schedules.end(), [&](const Schedule& s) {
-    return s.loop == loop && s.source == work.source && ModeMatches(s.mode, mode);
+    return s.loop == loop && s.source == work.source && ModeMatches(loop, s.mode, mode);
   });
 }
 
 bool HasSources(const Loops& loops, __CFRunLoop* loop, std::u16string_view mode) {
   return std::any_of(loops.schedules.begin(), loops.schedules.end(), [&](const Schedule& s) {
-    return s.loop == loop && ModeMatches(s.mode, mode);
+    return s.loop == loop && ModeMatches(loop, s.mode, mode);
   });
 }
 

@@ -13,8 +13,12 @@
 #include "world/typing_delivery.h"
 
 struct __CGEvent : sim::Object {
-  __CGEvent(std::size_t serial, CGKeyCode keyCode, bool keyDown)
-      : Object(sim::kTypeCGEvent), serial(serial), keyCode(keyCode), keyDown(keyDown) {}
+  __CGEvent(std::size_t serial, CGKeyCode keyCode, bool keyDown, CGEventFlags flags)
+      : Object(sim::kTypeCGEvent),
+        serial(serial),
+        keyCode(keyCode),
+        keyDown(keyDown),
+        flags(flags) {}
   void DropContents() override { units = std::u16string(); }
   std::string Describe() const override { return "CGEvent " + Label(); }
   std::string Label() const {
@@ -24,7 +28,7 @@ struct __CGEvent : sim::Object {
   std::size_t serial;
   CGKeyCode keyCode;
   bool keyDown;
-  CGEventFlags flags = sim::kCreatedEventFlags;
+  CGEventFlags flags;
   std::u16string units;
 };
 
@@ -36,6 +40,7 @@ struct Events {
   std::size_t created = 0;
   std::size_t posted = 0;
   std::vector<PostedKeyboardEvent> log;
+  CGEventFlags modifiers = 0;  // the HID system's modifier state
 };
 
 Events& State() {
@@ -69,6 +74,18 @@ std::size_t CreatedKeyboardEventCount() {
   return events.created;
 }
 
+void SetModifierFlags(CGEventFlags flags) {
+  Events& events = State();
+  std::lock_guard<std::mutex> lock(events.mutex);
+  events.modifiers = flags;
+}
+
+CGEventFlags ModifierFlags() {
+  Events& events = State();
+  std::lock_guard<std::mutex> lock(events.mutex);
+  return events.modifiers;
+}
+
 void ClearKeyboardEvents() {
   Events& events = State();
   std::lock_guard<std::mutex> lock(events.mutex);
@@ -94,12 +111,15 @@ CGEventRef CGEventCreateKeyboardEvent(CGEventSourceRef source, CGKeyCode virtual
   sim::Failure failure;
   if (sim::TakeFailure(kOperation, 0, &failure)) return nullptr;
   std::size_t serial;
+  CGEventFlags flags;
   {
     sim::Events& events = sim::State();
     std::lock_guard<std::mutex> lock(events.mutex);
     serial = ++events.created;
+    // Without a source of its own the event takes the modifier keys held now, as on macOS.
+    flags = sim::kCreatedEventFlags | events.modifiers;
   }
-  return sim::Adopt(new __CGEvent(serial, virtualKey, keyDown));
+  return sim::Adopt(new __CGEvent(serial, virtualKey, keyDown, flags));
 }
 
 void CGEventSetFlags(CGEventRef event, CGEventFlags flags) {

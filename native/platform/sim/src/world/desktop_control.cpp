@@ -23,6 +23,8 @@ void ResetDesktop() {
     world.frontmost = 0;
     world.workspaceFrontmost = 0;
     world.trusted = true;
+    world.messagingClock = 0;
+    world.messagingWaits.clear();
     ++world.generation;
     world.activationRequests.clear();
     world.activationObservers.clear();
@@ -30,6 +32,7 @@ void ResetDesktop() {
   }
   ClearInjectedFailures();
   ClearKeyboardEvents();
+  SetModifierFlags(0);
   SetRecording(true);
   ClearCalls();
   ClearFaults();
@@ -39,7 +42,7 @@ bool AddApplication(const Application& application) {
   auto lock = LockWorld();
   World& world = TheWorld();
   if (application.pid <= 0 || FindApplication(world, application.pid) != nullptr) return false;
-  world.applications.push_back({application, 0});
+  world.applications.push_back({application});
   return true;
 }
 
@@ -89,6 +92,24 @@ std::vector<ActivationRequest> ActivationRequests() {
 std::size_t ActivationObserverCount() {
   auto lock = LockWorld();
   return TheWorld().activationObservers.size();
+}
+
+bool SetResponsive(pid_t pid, bool responsive) {
+  auto lock = LockWorld();
+  ApplicationRecord* application = FindApplication(TheWorld(), pid);
+  if (application == nullptr) return false;
+  application->responsive = responsive;
+  return true;
+}
+
+std::vector<MessagingWait> MessagingWaits() {
+  auto lock = LockWorld();
+  return TheWorld().messagingWaits;
+}
+
+double MessagingClock() {
+  auto lock = LockWorld();
+  return TheWorld().messagingClock;
 }
 
 void SetTrusted(bool trusted) {

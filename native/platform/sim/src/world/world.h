@@ -31,6 +31,8 @@ namespace sim {
 struct ApplicationRecord {
   Application application;
   int focusedElement = 0;
+  bool responsive = true;
+  bool manualAccessibilityOn = false;  // "AXManualAccessibility" was set true on it
 };
 
 struct ElementRecord {
@@ -54,6 +56,8 @@ struct World {
   // itself. Kept by a reset: it describes the host, not the desktop.
   bool applicationRunning = true;
   bool trusted = true;
+  double messagingClock = 0;  // seconds waited for applications that did not answer
+  std::vector<MessagingWait> messagingWaits;
   // Bumped by a reset; work queued before it no longer runs.
   unsigned long generation = 0;
   std::vector<ActivationRequest> activationRequests;
