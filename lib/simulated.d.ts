@@ -69,6 +69,17 @@ declare namespace desktop {
     activate(): void;
     /** The application quits, with its elements. */
     quit(): void;
+    /**
+     * Built on Chromium or Electron: it exposes its focused element only once the host asks for
+     * its tree (ostwick does).
+     */
+    readonly manualAccessibility: boolean;
+    /**
+     * false: the application hangs and answers no accessibility call; each call waits for its
+     * timeout (on a virtual clock: no real time passes) and fails, so the host sees "" and null.
+     * true: it answers again.
+     */
+    setResponsive(responsive: boolean): void;
   }
 
   /**
@@ -140,6 +151,7 @@ declare namespace desktop {
       bundleId?: string | null;
       pid?: number;
       acceptsActivation?: boolean;
+      manualAccessibility?: boolean;
     }): SimulatedApplication;
     /** The frontmost application, or null. */
     frontmost(): SimulatedApplication | null;
@@ -147,6 +159,13 @@ declare namespace desktop {
     setFrontmost(application: SimulatedApplication | null): void;
     /** Whether the host holds the Accessibility permission. Without it no focus or value is seen. */
     setTrusted(trusted: boolean): void;
+
+    /**
+     * The user holds these modifier keys (the bits of `modifiers`, as postKeyChord takes them;
+     * 0: none). Keyboard events take the keys held on as they are made, as on macOS; reset()
+     * releases them.
+     */
+    holdModifiers(mask: number): void;
 
     /** Presses Fn: every watcher from startFnWatcher that still runs writes "fnDown". */
     pressFn(): void;

@@ -75,11 +75,12 @@ class SimulatedElement {
 }
 
 class SimulatedApplication {
-  constructor({ pid, name, bundleId, acceptsActivation }) {
+  constructor({ pid, name, bundleId, acceptsActivation, manualAccessibility }) {
     this.pid = pid;
     this.name = name;
     this.bundleId = bundleId;
     this.acceptsActivation = acceptsActivation;
+    this.manualAccessibility = manualAccessibility;
   }
 
   // A text element: its text and its selection (a caret at the end unless given).
@@ -109,7 +110,16 @@ class SimulatedApplication {
   quit() {
     control.removeApplication(this.pid);
   }
+
+  // A hung application answers no accessibility call: each waits for its timeout (on a virtual
+  // clock, no real time passes) and fails.
+  setResponsive(responsive) {
+    control.setResponsive(this.pid, responsive);
+  }
 }
+
+// The CGEventFlags of each bit of the modifier mask that postKeyChord takes.
+const kModifierFlags = [[1, 0x100000], [2, 0x20000], [4, 0x80000], [8, 0x40000]];
 
 const applications = new Map();
 
@@ -136,9 +146,11 @@ const desktop = {
   // Collects ostwick's events for a test: start(events.callback), then await events.next(n).
   collectEvents,
 
-  addApplication({ name = null, bundleId = null, pid, acceptsActivation = true } = {}) {
+  addApplication({
+    name = null, bundleId = null, pid, acceptsActivation = true, manualAccessibility = false,
+  } = {}) {
     const application = new SimulatedApplication({
-      pid: pid ?? nextPid++, name, bundleId, acceptsActivation,
+      pid: pid ?? nextPid++, name, bundleId, acceptsActivation, manualAccessibility,
     });
     control.addApplication(application);
     applications.set(application.pid, application);
@@ -158,6 +170,14 @@ const desktop = {
   // Whether the host holds the Accessibility permission (isAxTrusted()).
   setTrusted(trusted) {
     control.setTrusted(trusted);
+  },
+
+  // The user holds these modifier keys (the bits of postKeyChord's mask; 0: none) while the host
+  // posts keyboard events, which take them on as they are made.
+  holdModifiers(mask) {
+    let flags = 0;
+    for (const [bit, flag] of kModifierFlags) if ((mask & bit) !== 0) flags += flag;
+    control.setModifierFlags(flags);
   },
 
   // Fn, for every watcher that startFnWatcher started and that still runs.

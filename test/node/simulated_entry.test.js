@@ -140,6 +140,25 @@ test('typing edits the focused field as a text field would', { timeout: 20000 },
   }
 });
 
+test('a held modifier, an application that hangs, and one built on Chromium', () => {
+  const { notes, note } = scene();
+  desktop.holdModifiers(modifiers.command | modifiers.shift);
+  assert.strictEqual(ostwick.typeText('!'), true);
+  assert.strictEqual(note.value, 'Shopping list:!');
+  desktop.holdModifiers(0);
+
+  notes.setResponsive(false);
+  assert.strictEqual(ostwick.getFocusedValue(), '');
+  notes.setResponsive(true);
+  assert.strictEqual(ostwick.getFocusedValue(), 'Shopping list:!');
+
+  const chat = desktop.addApplication({ name: 'Chat', manualAccessibility: true });
+  const draft = chat.addTextField({ value: 'draft' });
+  chat.focus(draft, { notify: false });
+  desktop.setFrontmost(chat);
+  assert.strictEqual(ostwick.getFocusedValue(), 'draft');
+});
+
 test('a watcher whose HID manager cannot open reports it, as without Input Monitoring', { timeout: 20000 }, async () => {
   scene();
   desktop.failNextWatcherOpen();

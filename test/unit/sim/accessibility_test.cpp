@@ -1,8 +1,11 @@
-// The accessibility stand-in: attribute copies, and notifications that reach an observer only
-// through its run loop source on the main run loop in the default mode.
+// The accessibility stand-in: attribute copies, notifications that reach an observer only
+// through its run loop source on the main run loop in a matching mode, messaging timeouts and
+// applications that do not answer, and Chromium's tree on request.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/accessibility.h"
@@ -182,3 +185,134 @@ TEST_F(Accessibility, ReleasingABorrowedElementIsADoubleRelease) {
 }
 
 }  // namespace
+
+// A source for the common modes is served in the modes AppKit adds to the main run loop's common
+// modes; one for the default mode alone waits there until the loop runs in the default mode.
+TEST_F(Accessibility, TheMainRunLoopsCommonModesIncludeTrackingAndModalPanels) {
+  CfPtr<AXObserverRef> observer;
+  ASSERT_EQ(AXObserverCreate(7, Record, observer.out()), kAXErrorSuccess);
+  auto app = CfPtr<AXUIElementRef>::Adopt(AXUIElementCreateApplication(7));
+  ASSERT_EQ(AXObserverAddNotification(observer.get(), app.get(), CFSTR("AXFocusedUIElementChanged"),
+                                      nullptr),
+            kAXErrorSuccess);
+  CFRunLoopSourceRef source = AXObserverGetRunLoopSource(observer.get());
+  const struct {
+    CFStringRef scheduled;
+    const char* running;
+    std::size_t delivered;
+  } cases[] = {
+      {kCFRunLoopDefaultMode, "NSEventTrackingRunLoopMode", 0},
+      {kCFRunLoopDefaultMode, "NSModalPanelRunLoopMode", 0},
+      {kCFRunLoopCommonModes, "NSEventTrackingRunLoopMode", 1},
+      {kCFRunLoopCommonModes, "NSModalPanelRunLoopMode", 1},
+      {kCFRunLoopCommonModes, "kCFRunLoopDefaultMode", 1},
+      {kCFRunLoopCommonModes, "AXSomeOtherMode", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.running);
+    g_deliveries.clear();
+    CFRunLoopAddSource(CFRunLoopGetMain(), source, c.scheduled);
+    sim::PostNotification(7, 0, "AXFocusedUIElementChanged");
+    EXPECT_EQ(sim::PumpMainRunLoop(c.running), c.delivered);
+    EXPECT_EQ(sim::PumpMainRunLoop(), 1 - c.delivered) << "the rest waits for the default mode";
+    CFRunLoopRemoveSource(CFRunLoopGetMain(), source, c.scheduled);
+  }
+}
+
+// An application that does not answer: each messaging call waits for the timeout of the object
+// it is made on, on the virtual clock, and fails with kAXErrorCannotComplete.
+TEST_F(Accessibility, UnresponsiveApplicationsWaitForTheTimeoutOfEachObject) {
+  auto limited = CfPtr<AXUIElementRef>::Adopt(AXUIElementCreateApplication(7));
+  auto equal = CfPtr<AXUIElementRef>::Adopt(AXUIElementCreateApplication(7));
+  ASSERT_TRUE(CFEqual(limited.get(), equal.get()));
+  EXPECT_EQ(AXUIElementSetMessagingTimeout(limited.get(), 0.5f), kAXErrorSuccess);
+  EXPECT_EQ(AXUIElementSetMessagingTimeout(limited.get(), -1.0f), kAXErrorIllegalArgument);
+
+  CfPtr<CFTypeRef> value;
+  ASSERT_EQ(AXUIElementCopyAttributeValue(limited.get(), CFSTR("AXFocusedUIElement"), value.out()),
+            kAXErrorSuccess);
+  EXPECT_EQ(sim::MessagingClock(), 0.0) << "a responsive application answers at once";
+
+  ASSERT_TRUE(sim::SetResponsive(7, false));
+  EXPECT_EQ(AXUIElementCopyAttributeValue(limited.get(), CFSTR("AXFocusedUIElement"), value.out()),
+            kAXErrorCannotComplete);
+  EXPECT_FALSE(value);
+  EXPECT_EQ(AXUIElementCopyAttributeValue(equal.get(), CFSTR("AXFocusedUIElement"), value.out()),
+            kAXErrorCannotComplete);
+  CfPtr<AXObserverRef> observer;
+  ASSERT_EQ(AXObserverCreate(7, Record, observer.out()), kAXErrorSuccess) << "no message sent";
+  EXPECT_EQ(AXObserverAddNotification(observer.get(), limited.get(),
+                                      CFSTR("AXFocusedUIElementChanged"), nullptr),
+            kAXErrorCannotComplete);
+  EXPECT_EQ(
+      AXUIElementSetAttributeValue(limited.get(), CFSTR("AXManualAccessibility"), kCFBooleanTrue),
+      kAXErrorCannotComplete);
+  EXPECT_EQ(AXUIElementSetMessagingTimeout(limited.get(), 0), kAXErrorSuccess);
+  EXPECT_EQ(AXUIElementCopyAttributeValue(limited.get(), CFSTR("AXFocusedUIElement"), value.out()),
+            kAXErrorCannotComplete);
+
+  std::vector<std::pair<std::string, double>> waits;
+  for (const sim::MessagingWait& wait : sim::MessagingWaits()) {
+    waits.emplace_back(wait.call, wait.seconds);
+  }
+  const std::vector<std::pair<std::string, double>> expected = {
+      {"AXUIElementCopyAttributeValue 7/app AXFocusedUIElement", 0.5},
+      {"AXUIElementCopyAttributeValue 7/app AXFocusedUIElement", sim::kDefaultMessagingTimeout},
+      {"AXObserverAddNotification 7/app AXFocusedUIElementChanged", 0.5},
+      {"AXUIElementSetAttributeValue 7/app AXManualAccessibility", 0.5},
+      {"AXUIElementCopyAttributeValue 7/app AXFocusedUIElement", sim::kDefaultMessagingTimeout},
+  };
+  EXPECT_EQ(waits, expected);
+  EXPECT_DOUBLE_EQ(sim::MessagingClock(), 1.5 + 2 * sim::kDefaultMessagingTimeout);
+
+  ASSERT_TRUE(sim::SetResponsive(7, true));
+  EXPECT_EQ(AXUIElementCopyAttributeValue(limited.get(), CFSTR("AXFocusedUIElement"), value.out()),
+            kAXErrorSuccess);
+}
+
+TEST_F(Accessibility, TheCallingProcessNeverAnswersItself) {
+  sim::Application self;
+  self.pid = getpid();
+  ASSERT_TRUE(sim::AddApplication(self));
+  for (pid_t pid : {getpid(), static_cast<pid_t>(7)}) {
+    auto app = CfPtr<AXUIElementRef>::Adopt(AXUIElementCreateApplication(pid));
+    AXUIElementSetMessagingTimeout(app.get(), 0.25f);
+    CfPtr<CFTypeRef> value;
+    EXPECT_EQ(AXUIElementCopyAttributeValue(app.get(), CFSTR("AXFocusedUIElement"), value.out()),
+              pid == 7 ? kAXErrorSuccess : kAXErrorCannotComplete);
+  }
+  EXPECT_DOUBLE_EQ(sim::MessagingClock(), 0.25);
+}
+
+// Chromium exposes its focused element once asked for its tree; other applications do not know
+// the attribute.
+TEST_F(Accessibility, ChromiumApplicationsShowTheirTreeOnceAskedFor) {
+  sim::Application chromium;
+  chromium.pid = 11;
+  chromium.manualAccessibility = true;
+  ASSERT_TRUE(sim::AddApplication(chromium));
+  int field = sim::AddElement(11, ElementValue::Text(u"draft"));
+  ASSERT_TRUE(sim::SetFocusedElement(11, field, false));
+
+  auto app = CfPtr<AXUIElementRef>::Adopt(AXUIElementCreateApplication(11));
+  CfPtr<CFTypeRef> value;
+  EXPECT_EQ(AXUIElementCopyAttributeValue(app.get(), CFSTR("AXFocusedUIElement"), value.out()),
+            kAXErrorNoValue);
+  auto number = CfPtr<CFTypeRef>::Adopt(CFNumberCreate(nullptr, kCFNumberIntType, &field));
+  EXPECT_EQ(AXUIElementSetAttributeValue(app.get(), CFSTR("AXManualAccessibility"), number.get()),
+            kAXErrorIllegalArgument);
+  EXPECT_EQ(AXUIElementSetAttributeValue(app.get(), CFSTR("AXManualAccessibility"), kCFBooleanTrue),
+            kAXErrorSuccess);
+  // Set through one element, the tree is there for every element of the application.
+  auto other = CfPtr<AXUIElementRef>::Adopt(AXUIElementCreateApplication(11));
+  EXPECT_EQ(AXUIElementCopyAttributeValue(other.get(), CFSTR("AXFocusedUIElement"), value.out()),
+            kAXErrorSuccess);
+
+  auto plain = CfPtr<AXUIElementRef>::Adopt(AXUIElementCreateApplication(7));
+  EXPECT_EQ(
+      AXUIElementSetAttributeValue(plain.get(), CFSTR("AXManualAccessibility"), kCFBooleanTrue),
+      kAXErrorAttributeUnsupported);
+  sim::SetTrusted(false);
+  EXPECT_EQ(AXUIElementSetAttributeValue(app.get(), CFSTR("AXManualAccessibility"), kCFBooleanTrue),
+            kAXErrorAPIDisabled);
+}

@@ -143,3 +143,18 @@ TEST_F(DesktopServices, KeyboardEventsAreRecordedAtPostWithTheirFlagsAndUnits) {
 }
 
 }  // namespace
+
+// Creation takes the modifier keys held at the moment, as macOS takes the source's state.
+TEST_F(DesktopServices, NewKeyboardEventsCarryTheHeldModifiers) {
+  for (CGEventFlags held : {CGEventFlags{0}, CGEventFlags{kCGEventFlagMaskCommand},
+                            CGEventFlags{kCGEventFlagMaskShift | kCGEventFlagMaskAlternate}}) {
+    sim::SetModifierFlags(held);
+    CGEventRef event = CGEventCreateKeyboardEvent(nullptr, 0, true);
+    EXPECT_EQ(CGEventGetFlags(event), sim::kCreatedEventFlags | held);
+    CFRelease(event);
+  }
+  sim::ResetDesktop();
+  CGEventRef event = CGEventCreateKeyboardEvent(nullptr, 0, true);
+  EXPECT_EQ(CGEventGetFlags(event), sim::kCreatedEventFlags) << "a reset lets the keys go";
+  CFRelease(event);
+}
