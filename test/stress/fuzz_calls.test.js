@@ -94,8 +94,7 @@ test('fuzzed calls of the nine functions while the desktop changes and fails', a
       if (thrown !== null) {
         const typeError = name === 'start' && !started && typeof args[0] !== 'function' &&
           thrown instanceof TypeError && thrown.message === kCallbackRequired;
-        const unconvertible = name === 'frontmostBundleId' && fuzz.frontmostBundleId() === null;
-        if (!typeError && !unconvertible &&
+        if (!typeError &&
             !(thrown instanceof Error && fuzz.explainsException(name))) {
           problems.push(`${where} threw ${thrown && thrown.stack}`);
         }

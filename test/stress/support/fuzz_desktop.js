@@ -1,9 +1,10 @@
 'use strict';
 // Random changes to the simulated desktop, made between fuzzed calls of the add-on: applications
-// come and go, focus moves, values change, activations and notifications are posted, trust is
-// taken and given, and every operation that may fail is made to fail now and then. It keeps what
-// a check of the add-on's results needs to know (trust, bundle identifiers, which Node-API
-// failures are outstanding).
+// come and go (some built on Chromium), focus moves, values change, activations and notifications
+// are posted, trust is taken and given, applications hang and answer again, modifier keys are
+// held, the main run loop runs in the mode of a menu's tracking now and then, and every operation
+// that may fail is made to fail now and then. It keeps what a check of the add-on's results
+// needs to know (trust, bundle identifiers, which Node-API failures are outstanding).
 const valueKinds = [
   (r) => r.pick(['', 'text', 'élan', '😀 emoji', 'a\u0000b', '\ud800 lone', 'x'.repeat(r.below(300))]),
   (r) => r.pick([0, -1, 3.5, NaN, 1e300]),
@@ -72,15 +73,19 @@ class FuzzDesktop {
   }
 
   // Where the host runs the main run loop, a turn brings the workspace's report up to date.
-  pump() {
-    this.desktop.pump();
+  // The workspace's refresh is on the main queue, which every common mode serves.
+  pump(mode) {
+    this.desktop.pump(mode);
     this.reported = this.desktop.frontmost();
   }
 
   addApplication(name, bundleId) {
     const pid = this.nextPid;
     this.nextPid += 1;
-    this.desktop.addApplication({ pid, name, bundleId, acceptsActivation: this.random.chance(0.8) });
+    this.desktop.addApplication({
+      pid, name, bundleId, acceptsActivation: this.random.chance(0.8),
+      manualAccessibility: this.random.chance(0.3),
+    });
     this.apps.set(pid, { bundleId, elements: [] });
     return pid;
   }
@@ -144,10 +149,15 @@ class FuzzDesktop {
     } else if (roll < 61) {
       this.trusted = r.chance(0.7);
       desktop.setTrusted(this.trusted);
-    } else if (roll < 73) {
+    } else if (roll < 64) {
+      if (pid !== undefined) desktop.setResponsive(pid, r.chance(0.6));
+    } else if (roll < 66) {
+      desktop.setModifierFlags(r.pick([0, 0x100000, 0x20000, 0x840000, 0x800000]));
+    } else if (roll < 78) {
       this.inject();
     } else {
-      this.pump();
+      // A menu's tracking runs the main run loop in a mode of its own now and then.
+      this.pump(r.chance(0.2) ? 'NSEventTrackingRunLoopMode' : undefined);
     }
   }
 
