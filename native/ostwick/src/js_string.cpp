@@ -1,0 +1,118 @@
+#include "js_string.h"
+
+#include <dlfcn.h>
+
+#include <atomic>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace ostwick {
+namespace {
+
+// From this size of its storage, a string that V8 makes by copy goes to its large object space,
+// which costs several times as much per byte; an external string costs the same at any size, and
+// is slower below it. bench/ostwick_strings measures both sides of the step.
+constexpr std::size_t kExternalMinBytes = 128 * 1024;
+
+// The host's external string functions (Node-API 10: Node.js 18.18, 20.4, 22 and later, and
+// Electron). The add-on declares Node-API 8 and so does not link them: they are looked up in the
+// host process, where the add-on's other Node-API calls resolve too, and may be missing.
+using ExternalLatin1 = napi_status (*)(napi_env, char*, std::size_t, napi_finalize, void*,
+                                       napi_value*, bool*);
+using ExternalUtf16 = napi_status (*)(napi_env, char16_t*, std::size_t, napi_finalize, void*,
+                                      napi_value*, bool*);
+
+struct ExternalStrings {
+  ExternalLatin1 latin1 = nullptr;
+  ExternalUtf16 utf16 = nullptr;
+};
+
+const ExternalStrings& HostExternalStrings() {
+  static const ExternalStrings functions = [] {
+    ExternalStrings found;
+    found.latin1 = reinterpret_cast<ExternalLatin1>(
+        dlsym(RTLD_DEFAULT, "node_api_create_external_string_latin1"));
+    found.utf16 = reinterpret_cast<ExternalUtf16>(
+        dlsym(RTLD_DEFAULT, "node_api_create_external_string_utf16"));
+    return found;
+  }();
+  return functions;
+}
+
+// Set once the host has answered that it copied an external string's text (a V8 with its memory
+// sandbox keeps no external strings, as in Electron): from then on the copy of our own is waste.
+std::atomic<bool> g_hostCopiesExternalStrings{false};
+
+// Runs on the JavaScript thread, when V8 lets an external string go, or at once when the host
+// copied its text.
+void FreeBlock(napi_env /*env*/, void* /*text*/, void* block) { std::free(block); }
+
+std::size_t StorageBytes(TextForm form, std::size_t length) {
+  return form == TextForm::kUtf16 ? length * sizeof(char16_t) : length;
+}
+
+bool WorthExternal(TextForm form, std::size_t length) {
+  return form != TextForm::kUtf8 && StorageBytes(form, length) >= kExternalMinBytes &&
+         length <= static_cast<std::size_t>(INT_MAX) &&
+         !g_hostCopiesExternalStrings.load(std::memory_order_relaxed);
+}
+
+// V8 copies the text into a string of its own heap.
+napi_status MakeByCopy(napi_env env, TextForm form, const void* text, std::size_t length,
+                       napi_value* result) {
+  switch (form) {
+    case TextForm::kLatin1:
+      return napi_create_string_latin1(env, static_cast<const char*>(text), length, result);
+    case TextForm::kUtf16:
+      return napi_create_string_utf16(env, static_cast<const char16_t*>(text), length, result);
+    case TextForm::kUtf8:
+      break;
+  }
+  return napi_create_string_utf8(env, static_cast<const char*>(text), length, result);
+}
+
+}  // namespace
+
+napi_status MakeJsString(napi_env env, TextForm form, const void* text, std::size_t length,
+                         napi_value* result) {
+  if (WorthExternal(form, length)) {
+    const std::size_t bytes = StorageBytes(form, length);
+    if (void* block = std::malloc(bytes)) {
+      std::memcpy(block, text, bytes);
+      bool adopted = false;
+      napi_status status = MakeJsStringAdopting(env, form, block, block, length, result, &adopted);
+      if (!adopted) std::free(block);
+      return status;
+    }
+  }
+  return MakeByCopy(env, form, text, length, result);
+}
+
+napi_status MakeJsStringAdopting(napi_env env, TextForm form, void* block, const void* text,
+                                 std::size_t length, napi_value* result, bool* adopted) {
+  *adopted = false;
+  if (WorthExternal(form, length)) {
+    const ExternalStrings& host = HostExternalStrings();
+    // V8 only reads an external string's storage.
+    void* storage = const_cast<void*>(text);
+    bool copied = false;
+    napi_status status = napi_generic_failure;
+    if (form == TextForm::kLatin1 && host.latin1 != nullptr) {
+      status = host.latin1(env, static_cast<char*>(storage), length, FreeBlock, block, result,
+                           &copied);
+    } else if (form == TextForm::kUtf16 && host.utf16 != nullptr) {
+      status = host.utf16(env, static_cast<char16_t*>(storage), length, FreeBlock, block, result,
+                          &copied);
+    }
+    if (status == napi_ok) {
+      *adopted = true;
+      if (copied) g_hostCopiesExternalStrings.store(true, std::memory_order_relaxed);
+      return napi_ok;
+    }
+    // Missing, or refused: the block is still ours, and the string is made by copy.
+  }
+  return MakeByCopy(env, form, text, length, result);
+}
+
+}  // namespace ostwick

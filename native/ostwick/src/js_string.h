@@ -1,0 +1,25 @@
+// JavaScript strings from text in the forms the add-on keeps it: UTF-8, Latin-1 bytes or UTF-16
+// units. Large texts go to V8 as external strings where the host offers them, so that the one
+// copy the add-on makes is the string's storage and V8 copies nothing.
+#pragma once
+
+#include <node_api.h>
+
+#include <cstddef>
+
+namespace ostwick {
+
+enum class TextForm { kUtf8, kLatin1, kUtf16 };
+
+// Runs on the JavaScript thread of `env`. `text` holds `length` bytes (UTF-8, Latin-1) or units
+// (UTF-16), borrowed: the caller's storage may go once this returns.
+napi_status MakeJsString(napi_env env, TextForm form, const void* text, std::size_t length,
+                         napi_value* result);
+
+// The same for text inside `block`, a block of the C heap that the caller owns. On napi_ok with
+// `*adopted` set, the string owns the block and frees it with std::free when V8 lets the string
+// go (which may have happened already); otherwise the block stays the caller's.
+napi_status MakeJsStringAdopting(napi_env env, TextForm form, void* block, const void* text,
+                                 std::size_t length, napi_value* result, bool* adopted);
+
+}  // namespace ostwick
