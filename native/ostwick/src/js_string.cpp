@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -44,12 +45,30 @@ const ExternalStrings& HostExternalStrings() {
 // sandbox keeps no external strings, as in Electron): from then on the copy of our own is waste.
 std::atomic<bool> g_hostCopiesExternalStrings{false};
 
-// Runs on the JavaScript thread, when V8 lets an external string go, or at once when the host
-// copied its text.
-void FreeBlock(napi_env /*env*/, void* /*text*/, void* block) { std::free(block); }
-
 std::size_t StorageBytes(TextForm form, std::size_t length) {
   return form == TextForm::kUtf16 ? length * sizeof(char16_t) : length;
+}
+
+// The length stored right before a block's text.
+std::size_t LengthBefore(const void* text) {
+  std::size_t length;
+  std::memcpy(&length, static_cast<const char*>(text) - sizeof(length), sizeof(length));
+  return length;
+}
+
+// Run on the JavaScript thread when V8 lets an external string go, or at once when the host
+// copied its text. The collector counts what external strings hold only as it is told.
+void FreeLatin1Block(napi_env env, void* text, void* block) {
+  int64_t ignored;
+  napi_adjust_external_memory(env, -static_cast<int64_t>(LengthBefore(text)), &ignored);
+  std::free(block);
+}
+
+void FreeUtf16Block(napi_env env, void* text, void* block) {
+  int64_t ignored;
+  napi_adjust_external_memory(
+      env, -static_cast<int64_t>(StorageBytes(TextForm::kUtf16, LengthBefore(text))), &ignored);
+  std::free(block);
 }
 
 bool WorthExternal(TextForm form, std::size_t length) {
@@ -77,11 +96,14 @@ napi_status MakeByCopy(napi_env env, TextForm form, const void* text, std::size_
 napi_status MakeJsString(napi_env env, TextForm form, const void* text, std::size_t length,
                          napi_value* result) {
   if (WorthExternal(form, length)) {
+    // The length, then the text: the block the string's finalizer reads.
     const std::size_t bytes = StorageBytes(form, length);
-    if (void* block = std::malloc(bytes)) {
-      std::memcpy(block, text, bytes);
+    if (auto* block = static_cast<char*>(std::malloc(sizeof(length) + bytes))) {
+      std::memcpy(block, &length, sizeof(length));
+      std::memcpy(block + sizeof(length), text, bytes);
       bool adopted = false;
-      napi_status status = MakeJsStringAdopting(env, form, block, block, length, result, &adopted);
+      napi_status status =
+          MakeJsStringAdopting(env, form, block, block + sizeof(length), length, result, &adopted);
       if (!adopted) std::free(block);
       return status;
     }
@@ -96,14 +118,19 @@ napi_status MakeJsStringAdopting(napi_env env, TextForm form, void* block, const
     const ExternalStrings& host = HostExternalStrings();
     // V8 only reads an external string's storage.
     void* storage = const_cast<void*>(text);
-    bool copied = false;
+    const int64_t bytes = static_cast<int64_t>(StorageBytes(form, length));
+    const bool offered = form == TextForm::kLatin1 ? host.latin1 != nullptr : host.utf16 != nullptr;
     napi_status status = napi_generic_failure;
-    if (form == TextForm::kLatin1 && host.latin1 != nullptr) {
-      status = host.latin1(env, static_cast<char*>(storage), length, FreeBlock, block, result,
-                           &copied);
-    } else if (form == TextForm::kUtf16 && host.utf16 != nullptr) {
-      status = host.utf16(env, static_cast<char16_t*>(storage), length, FreeBlock, block, result,
-                          &copied);
+    bool copied = false;
+    if (offered) {
+      int64_t ignored;
+      // Counted before the call, as the host may free the block before it returns.
+      napi_adjust_external_memory(env, bytes, &ignored);
+      status = form == TextForm::kLatin1 ? host.latin1(env, static_cast<char*>(storage), length,
+                                                       FreeLatin1Block, block, result, &copied)
+                                         : host.utf16(env, static_cast<char16_t*>(storage), length,
+                                                      FreeUtf16Block, block, result, &copied);
+      if (status != napi_ok) napi_adjust_external_memory(env, -bytes, &ignored);
     }
     if (status == napi_ok) {
       *adopted = true;

@@ -16,9 +16,11 @@ enum class TextForm { kUtf8, kLatin1, kUtf16 };
 napi_status MakeJsString(napi_env env, TextForm form, const void* text, std::size_t length,
                          napi_value* result);
 
-// The same for text inside `block`, a block of the C heap that the caller owns. On napi_ok with
-// `*adopted` set, the string owns the block and frees it with std::free when V8 lets the string
-// go (which may have happened already); otherwise the block stays the caller's.
+// The same for text inside `block`, a block of the C heap that the caller owns, with the text's
+// length (as passed here) in the std::size_t right before the text, so that the string's
+// finalizer knows what it gives back. On napi_ok with `*adopted` set, the string owns the block
+// and frees it with std::free when V8 lets the string go (which may have happened already);
+// otherwise the block stays the caller's.
 napi_status MakeJsStringAdopting(napi_env env, TextForm form, void* block, const void* text,
                                  std::size_t length, napi_value* result, bool* adopted);
 

@@ -12,6 +12,10 @@ namespace sim {
 std::vector<std::string> Calls();
 void ClearCalls();
 
+// For code outside the stand-in whose calls the tests follow too, such as the add-on's test
+// build around the host's external strings: adds `line` to the trace while recording is on.
+void TraceOutsideCall(std::string line);
+
 // With recording off, calls are not traced and posted events are counted but not kept, so a long
 // run holds no memory per event.
 void SetRecording(bool record);

@@ -26,6 +26,11 @@ struct Injection {
 //   "addObserverForName"             no token
 //   "napi_create_threadsafe_function", "napi_set_named_property"
 //                                    the Node-API call fails (test builds of the add-on only)
+//   "dlsym"                          the add-on's look-up of the host's external string
+//                                    functions finds nothing (test builds of the add-on only)
+//   "node_api_create_external_string_latin1", "node_api_create_external_string_utf16"
+//                                    the host answers that it copied the text, as a host whose
+//                                    V8 keeps no external strings does (test builds only)
 // Injections for one operation apply one after another, in the order made. False for an unknown
 // operation or a negative skip or count.
 bool InjectFailure(const std::string& operation, const Injection& injection);

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "sim/calls.h"
@@ -30,6 +31,10 @@ void TraceCall(std::string line) {
   Trace& trace = State();
   std::lock_guard<std::mutex> lock(trace.mutex);
   trace.lines.push_back(std::move(line));
+}
+
+void TraceOutsideCall(std::string line) {
+  if (Tracing()) TraceCall(std::move(line));
 }
 
 std::vector<std::string> Calls() {

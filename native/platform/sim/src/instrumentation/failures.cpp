@@ -24,6 +24,9 @@ constexpr std::string_view kOperations[] = {
     "CFStringGetCStringPtr",
     "napi_create_threadsafe_function",
     "napi_set_named_property",
+    "dlsym",
+    "node_api_create_external_string_latin1",
+    "node_api_create_external_string_utf16",
 };
 
 struct Pending {
