@@ -1,7 +1,8 @@
 'use strict';
 // Figures measured in rounds side by side, printed as their median with no more digits than the
-// rounds' spread allows (see spread below): a ratio of 1.2 with a spread of ±0.04 prints as "1.2 (±0.04)". A share
-// of our time above 100% means that figure cannot resolve our own cost, and says so.
+// rounds' spread allows (spread below): a ratio of 1.23 with a spread of 0.2 prints as
+// "1.2 (±0.2)". A share of our time above 100% means that figure cannot resolve our own cost, and
+// says so.
 
 const sorted = (values) => [...values].sort((a, b) => a - b);
 const median = (values) => sorted(values)[Math.floor(values.length / 2)];
@@ -12,10 +13,11 @@ function spread(values) {
   return (Math.max(...inner) - Math.min(...inner)) / 2;
 }
 
-// Decimals whose last digit is still above the spread, at most `most`.
+// Decimals down to the place of the spread's first significant digit, at most `most`: 1.23 with a
+// spread of 0.04, 1.2 with one of 0.2.
 function decimals(noise, most = 3) {
   if (!(noise > 0)) return most;
-  return Math.max(0, Math.min(most, Math.floor(-Math.log10(noise))));
+  return Math.max(0, Math.min(most, -Math.floor(Math.log10(noise))));
 }
 
 // A ratio, one value per round: "1.23 (±0.004)".
@@ -29,8 +31,7 @@ function ratio(values) {
 function amount(values, unit) {
   const m = median(values);
   const noise = spread(values);
-  const digits = Math.max(decimals(noise, 3) - (m >= 100 ? 3 : 0), 0);
-  return `${m.toFixed(digits)} ${unit} (±${noise.toPrecision(1)})`;
+  return `${m.toFixed(decimals(noise))} ${unit} (±${noise.toPrecision(1)})`;
 }
 
 // Our platform calls' share of our time, one fraction per round; null when above 100% in the
