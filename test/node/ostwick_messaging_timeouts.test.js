@@ -73,6 +73,21 @@ test('a host that follows an application that stops answering stays responsive',
   ]);
 });
 
+test('the followed application quits while the one in front hangs: one wait', async () => {
+  twoApplications(desktop);
+  ostwick.start(() => {});
+  await settle();
+  desktop.removeApplication(7);
+  desktop.setFrontmost(9);
+  desktop.setResponsive(9, false);
+  assertEachStepBounded([
+    ['getFocusedValue', () => ostwick.getFocusedValue(), ''],
+    ['getFocusedRange', () => ostwick.getFocusedRange(), null],
+  ]);
+  desktop.setResponsive(9, true);
+  assert.equal(ostwick.getFocusedValue(), 'beta text');
+});
+
 test('the timeout is set on every element the add-on messages, before it messages it', async () => {
   const { alpha } = twoApplications(desktop);
   desktop.clearCalls();
