@@ -11,6 +11,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { build, root } = require('./build');
 const { formatFigures } = require('../test/stress/support/figures');
+const { nodeCounts } = require('./test-run');
 
 const suite = (name) => path.join('test', 'stress', `${name}.test.js`);
 
@@ -26,8 +27,11 @@ function buildThreadSanitizer(dir) {
 
 // release: a release test build's out/ folder. addressSanitizer: { out, env } of the sanitizer
 // build, whose in-process suites run once more. threadSanitizerDir: where the ThreadSanitizer
-// build goes. Returns true when every suite passed.
-function runStress({ release, addressSanitizer, threadSanitizerDir = 'build-tsan', scale = 1 }) {
+// build goes. report(name, passed, counts) hears of each run as it ends (counts such as
+// "5 passed, 0 failed", or null). Returns true when every suite passed.
+function runStress({
+  release, addressSanitizer, threadSanitizerDir = 'build-tsan', scale = 1, report = () => {},
+}) {
   const began = Date.now();
   const figuresFile = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'stress-')), 'figures');
   fs.writeFileSync(figuresFile, '');
@@ -54,6 +58,7 @@ function runStress({ release, addressSanitizer, threadSanitizerDir = 'build-tsan
     const unit = spawnSync('ctest', ['--test-dir', path.dirname(out), '--output-on-failure'],
       { cwd: root, stdio: 'inherit' });
     if (unit.status !== 0) failed.push('ThreadSanitizer unit tests');
+    report('C++ unit tests, ThreadSanitizer build', unit.status === 0, null);
     runs.push({
       name: 'ThreadSanitizer build', out,
       env: { STRESS_SANITIZER: 'thread' }, suites: ['worker_endings', 'worker_terminated_calls'],
@@ -62,10 +67,15 @@ function runStress({ release, addressSanitizer, threadSanitizerDir = 'build-tsan
     console.log('\n# stress, ThreadSanitizer build: skipped (Linux only)');
   }
 
+  // A second reporter keeps the runner's closing lines in a file, for the counts.
+  const tapFile = path.join(path.dirname(figuresFile), 'tap');
   for (const run of runs) {
     console.log(`\n# stress suites, ${run.name}, STRESS_SCALE ${scale}`);
     const result = spawnSync(process.execPath, [
-      '--test', '--test-concurrency=1', ...run.suites.map(suite),
+      '--test', '--test-concurrency=1',
+      `--test-reporter=${process.stdout.isTTY ? 'spec' : 'tap'}`, '--test-reporter-destination=stdout',
+      '--test-reporter=tap', `--test-reporter-destination=${tapFile}`,
+      ...run.suites.map(suite),
     ], {
       cwd: root,
       stdio: 'inherit',
@@ -79,6 +89,8 @@ function runStress({ release, addressSanitizer, threadSanitizerDir = 'build-tsan
       },
     });
     if (result.status !== 0) failed.push(run.name);
+    const tap = fs.existsSync(tapFile) ? fs.readFileSync(tapFile, 'utf8') : '';
+    report(`stress suites, ${run.name}`, result.status === 0, nodeCounts(tap));
   }
 
   console.log(`\n# stress figures (STRESS_SCALE ${scale}, ${((Date.now() - began) / 1000).toFixed(0)} s)`);

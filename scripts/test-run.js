@@ -70,6 +70,10 @@ function createRun({ write = (line) => console.log(line) } = {}) {
     skip(name, why) {
       results.push({ name, outcome: 'not run', detail: why });
     },
+    // A result that another runner reports (the stress runs), with its counts or null.
+    record(name, passed, counts) {
+      results.push({ name, outcome: passed ? 'passed' : 'failed', detail: counts });
+    },
     // Prints the summary; returns the exit code.
     finish() {
       write('\n# summary');

@@ -88,8 +88,10 @@ async function everySuite(run) {
   // builds above, and the worker cases once more in a ThreadSanitizer build (build-tsan/).
   // `npm run stress` runs them longer.
   if (built.length === builds.length) {
-    await run.step('stress suites', () => runStress({
-      release: builds[0].out, addressSanitizer: { out: builds[1].out, env: builds[1].env },
+    await run.step('stress suites, all', () => runStress({
+      release: builds[0].out,
+      addressSanitizer: { out: builds[1].out, env: builds[1].env },
+      report: (name, passed, counts) => run.record(name, passed, counts),
     }));
   } else {
     run.skip('stress suites', 'a test build failed');
