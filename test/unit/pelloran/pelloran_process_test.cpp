@@ -150,6 +150,12 @@ void start(Child* child, Stdin stdinKind, const std::string& header) {
   child->errors = errors[0];
   child->channel = channel[0];
   ASSERT_EQ(spawned, 0) << path;
+  if (stdinKind == Stdin::kClosed) {
+    // With no standard input the child may end before it reads its settings; the channel's write
+    // then fails with EPIPE, which is what the test is about, not a fault.
+    (void)!write(child->channel, header.data(), header.size());
+    return;
+  }
   child->send(header);
 }
 
