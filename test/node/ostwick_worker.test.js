@@ -91,6 +91,20 @@ describe('a worker that started the add-on ends', () => {
   });
 });
 
+test('loaded by workers alone, the add-on stays loaded after each has ended while started', () => {
+  // Unloaded with the worker's environment, the image would go while the main thread can still
+  // be in its code, delivering a notification into the observer or the activation handler.
+  const fixture = path.join(__dirname, 'fixtures', 'ostwick_worker_only.js');
+  const output = execFileSync(process.execPath, [fixture], { encoding: 'utf8', stdio: 'pipe' });
+  const result = JSON.parse(output);
+  assert.equal(result.loadedBefore, false, 'the main thread does not load it');
+  assert.deepEqual(result.loadedAfter, [true, true, true, true]);
+  assert.deepEqual(result.handlers, [0, 0, 0, 0], 'each worker\'s start stopped with it');
+  assert.deepEqual(result.live, []);
+  assert.deepEqual(result.faults, []);
+  assert.ok(result.values > 0);
+});
+
 test('the process exits while started: no crash and nothing reported', () => {
   const fixture = path.join(__dirname, 'fixtures', 'ostwick_exit_while_started.js');
   const output = execFileSync(process.execPath, [fixture], { encoding: 'utf8', stdio: 'pipe' });
