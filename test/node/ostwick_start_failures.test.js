@@ -76,3 +76,18 @@ test('the workspace gives no registration token: started without activations, an
   assert.ok(!desktop.calls().includes('removeObserver'), 'nothing to unregister');
   assert.deepEqual(registered(), { handlers: 0, observed: [] });
 });
+
+test('the type of start\'s argument cannot be read: its error is thrown alone, and nothing starts', async () => {
+  twoApplications(desktop);
+  desktop.inject('napi_typeof');
+  assert.throws(() => ostwick.start(() => {}), (error) => {
+    assert.ok(error instanceof Error);
+    assert.ok(!(error instanceof TypeError), 'not the TypeError of a missing callback');
+    return true;
+  });
+  assert.deepEqual(registered(), { handlers: 0, observed: [] });
+  const r = recorder();
+  assert.equal(ostwick.start(r.callback), true);
+  await settle();
+  assert.deepEqual(r.take(), [['value', 'alpha text']]);
+});

@@ -129,11 +129,19 @@ export interface Control {
   //                                    -> null: the string keeps its storage to itself, as the
   //                                       platform may at any time (eight-bit text, every unit at
   //                                       most 0xFF, never hands out UTF-16 storage)
-  //   "napi_create_threadsafe_function", "napi_set_named_property"
-  //                                    -> that Node-API call of ostwick fails (test builds only)
+  //   "napi_create_threadsafe_function", "napi_set_named_property", "napi_typeof",
+  //   "napi_get_value_string_utf16"    -> that Node-API call of ostwick fails (test builds only)
   // Injections of one operation apply one after another, in the order made.
   inject(operation: string, options?: { skip?: number; count?: number; result?: number;
                                         withValue?: boolean; attribute?: string }): void;
+
+  // The next call of one of ostwick's Node-API calls above (test builds only), made on any
+  // thread, waits before it is made until release() or reset(); held() is true while it waits.
+  // So a test ends a worker's environment while the worker is inside the add-on. One at a time.
+  hold(operation: 'napi_create_threadsafe_function' | 'napi_set_named_property' | 'napi_typeof' |
+       'napi_get_value_string_utf16'): void;
+  held(): boolean;
+  release(): void;
 
   // Keyboard events posted, in order, and how many were created. A new event's flags are
   // kCGEventFlagMaskNonCoalesced (0x100) and the modifier state (setModifierFlags) until

@@ -38,6 +38,11 @@ Napi::Value SetApplicationRunning(const Napi::CallbackInfo& info);
 // Failure injection (inject_function.cpp).
 Napi::Value Inject(const Napi::CallbackInfo& info);
 
+// One call of the add-on's test build held on its way (hold_functions.cpp).
+Napi::Value Hold(const Napi::CallbackInfo& info);
+Napi::Value Held(const Napi::CallbackInfo& info);
+Napi::Value Release(const Napi::CallbackInfo& info);
+
 // What the code under test did (observation_functions.cpp).
 Napi::Value ActivationRequests(const Napi::CallbackInfo& info);
 Napi::Value KeyboardEvents(const Napi::CallbackInfo& info);

@@ -24,8 +24,8 @@ struct Injection {
 //   "AXObserverAddNotification"      result (default kAXErrorFailure), nothing registered
 //   "CGEventCreateKeyboardEvent"     null
 //   "addObserverForName"             no token
-//   "napi_create_threadsafe_function", "napi_set_named_property"
-//                                    the Node-API call fails (test builds of the add-on only)
+//   "napi_create_threadsafe_function", "napi_set_named_property", "napi_typeof",
+//   "napi_get_value_string_utf16"    the Node-API call fails (test builds of the add-on only)
 //   "dlsym"                          the add-on's look-up of the host's external string
 //                                    functions finds nothing (test builds of the add-on only)
 //   "node_api_create_external_string_latin1", "node_api_create_external_string_utf16"

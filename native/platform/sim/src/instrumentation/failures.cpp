@@ -27,6 +27,8 @@ constexpr std::string_view kOperations[] = {
     "dlsym",
     "node_api_create_external_string_latin1",
     "node_api_create_external_string_utf16",
+    "napi_typeof",
+    "napi_get_value_string_utf16",
 };
 
 struct Pending {

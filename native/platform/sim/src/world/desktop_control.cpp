@@ -6,6 +6,7 @@
 #include "core_foundation/run_loop.h"
 #include "sim/calls.h"
 #include "sim/failures.h"
+#include "sim/held_calls.h"
 #include "sim/keyboard_events.h"
 #include "sim/objects.h"
 #include "workspace/workspace_notifications.h"
@@ -31,6 +32,7 @@ void ResetDesktop() {
     for (__AXObserver* observer : world.observers) observer->registrations.clear();
   }
   ClearInjectedFailures();
+  ReleaseHeldCall();
   ClearKeyboardEvents();
   SetModifierFlags(0);
   SetRecording(true);
