@@ -1,6 +1,6 @@
 'use strict';
 // Worker threads that start the add-on and end in every way while the main thread delivers
-// notifications. Each batch of rounds runs in a child process of its own (support/child_batches),
+// notifications, also where the workers alone have loaded it. Each batch of rounds runs in a child process of its own (support/child_batches),
 // so that an abort is a failed exit here; after every round nothing may be left started or
 // alive, and no fault recorded (fixtures/worker_rounds.js). With STRESS_SANITIZER=thread the
 // children run under ThreadSanitizer, against a build made with DICTATION_SANITIZE_THREAD.
@@ -34,6 +34,23 @@ endings.forEach(([ending, description], index) => {
     const argsList = Array.from({ length: children }, (_, child) => (
       { rounds: share, seed: (seed + index * 1000 + child) >>> 0, endings: [ending] }));
     const failures = await runBatches(script, argsList, totals);
+    if (failures.length > 0) assert.fail(failures.join('\n\n'));
+  });
+});
+
+// The main thread never loads the add-on: a worker's environment is the only one that holds it
+// when it ends, started, while the main thread delivers into the add-on's callbacks. Each child
+// is pinned to one CPU, where that race is met in most rounds.
+const workerOnlyRounds = scaled(underThreadSanitizer ? 16 : 64);
+const workerOnlyChildren = childCount(workerOnlyRounds);
+endings.filter(([ending]) => ending !== 'main-stop').forEach(([ending, description], index) => {
+  test(`workers alone load the add-on and end by ${description}: no crash, nothing left`, async () => {
+    const share = Math.ceil(workerOnlyRounds / workerOnlyChildren);
+    const argsList = Array.from({ length: workerOnlyChildren }, (_, child) => ({
+      rounds: share, seed: (seed + (index + 10) * 1000 + child) >>> 0, endings: [ending],
+      workerOnly: true,
+    }));
+    const failures = await runBatches(script, argsList, totals, { pinned: true });
     if (failures.length > 0) assert.fail(failures.join('\n\n'));
   });
 });

@@ -2,13 +2,17 @@
 // Runs a node script as a child process and collects what it wrote, so that an abort or a
 // signal shows as a failed exit instead of taking the test runner down.
 const { spawn } = require('node:child_process');
+const { pinned } = require('./cpus');
 
 // Resolves with { code, signal, stdout, stderr, ms }. A child still running after timeoutMs is
-// killed, and the result says so.
-function runNode(script, args, { env = {}, timeoutMs = 600000 } = {}) {
+// killed, and the result says so. With `cpu` (a number) the child runs pinned to one CPU where
+// taskset exists (support/cpus.js), the cpu-th of those allowed.
+function runNode(script, args, { env = {}, timeoutMs = 600000, cpu } = {}) {
   const began = Date.now();
+  const argv = [process.execPath, script, ...args];
+  const [command, ...rest] = cpu === undefined ? argv : pinned(cpu, argv);
   return new Promise((resolve) => {
-    const child = spawn(process.execPath, [script, ...args], {
+    const child = spawn(command, rest, {
       env: { ...process.env, ...env },
       stdio: ['ignore', 'pipe', 'pipe'],
     });

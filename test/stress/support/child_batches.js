@@ -15,12 +15,14 @@ function childCount(rounds) {
 }
 
 // Runs `script` once per entry of `argsList` (each a JSON-able object), and adds the children's
-// figures into `totals`. Returns the failures, as text.
-async function runBatches(script, argsList, totals) {
+// figures into `totals`. With `pinned`, each child runs on one CPU of its own where taskset
+// exists. Returns the failures, as text.
+async function runBatches(script, argsList, totals, { pinned = false } = {}) {
   // glibc tells of a heap it finds corrupted on the terminal, not on standard error, unless asked.
   const environment = { LIBC_FATAL_STDERR_: '1', ...(underThreadSanitizer ? threadSanitizerEnvironment() : {}) };
-  const results = await Promise.all(argsList.map((args) => runNode(script, [JSON.stringify(args)], {
+  const results = await Promise.all(argsList.map((args, index) => runNode(script, [JSON.stringify(args)], {
     env: environment, timeoutMs: underThreadSanitizer ? 900000 : 300000,
+    cpu: pinned ? index : undefined,
   })));
   const failures = [];
   results.forEach((result, index) => {
