@@ -37,11 +37,12 @@ const expectations = {
   getFocusedRange: isRange,
   isAxTrusted: (result, args, fuzz) => result === fuzz.trusted,
   postKeyChord: (result, args) => typeof result === 'boolean' &&
-    (typeof args[0] === 'number' || result === false),
+    (Number.isFinite(args[0]) || result === false),
   typeText: (result, args) => typeof result === 'boolean' &&
     (typeof args[0] === 'string' || result === false) && (args[0] !== '' || result === true),
+  // An identifier with a NUL or a lone surrogate names no application.
   activateApp: (result, args) => typeof result === 'boolean' &&
-    (typeof args[0] === 'string' || result === false),
+    ((typeof args[0] === 'string' && !/\0|\p{Cs}/u.test(args[0])) || result === false),
   frontmostBundleId: (result, args, fuzz) => result === fuzz.frontmostBundleId(),
 };
 const functions = Object.keys(expectations);
@@ -94,8 +95,7 @@ test('fuzzed calls of the nine functions while the desktop changes and fails', a
       if (thrown !== null) {
         const typeError = name === 'start' && !started && typeof args[0] !== 'function' &&
           thrown instanceof TypeError && thrown.message === kCallbackRequired;
-        if (!typeError &&
-            !(thrown instanceof Error && fuzz.explainsException(name))) {
+        if (!typeError && !(thrown instanceof Error && fuzz.explainsException(name))) {
           problems.push(`${where} threw ${thrown && thrown.stack}`);
         }
       } else if (name === 'start' && !started && typeof args[0] !== 'function') {
