@@ -40,12 +40,12 @@ bool PostPair(CGKeyCode key, CGEventFlags flags, const UniChar* units, std::size
   CGEventRef up = CGEventCreateKeyboardEvent(nullptr, key, false);
   bool created = down != nullptr && up != nullptr;
   if (created) {
+    // A chunk of text carries no modifier flags, whatever keys are held, as the add-on's.
+    CGEventSetFlags(down, units != nullptr ? 0 : flags);
+    CGEventSetFlags(up, units != nullptr ? 0 : flags);
     if (units != nullptr) {
       CGEventKeyboardSetUnicodeString(down, length, units);
       CGEventKeyboardSetUnicodeString(up, length, units);
-    } else {
-      CGEventSetFlags(down, flags);
-      CGEventSetFlags(up, flags);
     }
     CGEventPost(kCGHIDEventTap, down);
     CGEventPost(kCGHIDEventTap, up);
