@@ -33,8 +33,7 @@ function prose() {
 }
 const texts = [['ASCII', 'x'.repeat(kUnits)], ['prose with emoji', prose()]];
 
-const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
-const percent = (fraction) => `${(fraction * 100).toFixed(0)}%`;
+const { amount, ratio, share } = require('../support/figures');
 
 function seconds(run) {
   const start = process.hrtime.bigint();
@@ -68,14 +67,16 @@ function sideBySide(runs, sides) {
   return results;
 }
 
+// Figures to the digit their spread allows (bench/support/figures.js); a platform share above
+// 100% says that the run cannot resolve that side's own cost.
 function report(results, count, unit) {
-  const pick = (read) => median(results.map(read));
-  const ns = (side) => (pick((r) => r[side]) / count * 1e9).toFixed(1);
-  console.log(`    per ${unit}: add-on ${ns('addon')} ns, baseline ${ns('baseline')} ns, ` +
-    `platform alone ${ns('platform')} ns`);
-  console.log(`    ratio add-on / baseline ${pick((r) => r.addon / r.baseline).toFixed(2)}, ` +
-    `platform share: add-on ${percent(pick((r) => r.platform / r.addon))}, ` +
-    `baseline ${percent(pick((r) => r.platform / r.baseline))}`);
+  const ns = (side) => amount(results.map((r) => r[side] / count * 1e9), 'ns');
+  const platformShare = (side) => share(results.map((r) => r.platform / r[side])) ??
+    'over 100%: this run cannot resolve its own cost';
+  console.log(`    per ${unit}: add-on ${ns('addon')}, baseline ${ns('baseline')}, ` +
+    `platform alone ${ns('platform')}`);
+  console.log(`    ratio add-on / baseline ${ratio(results.map((r) => r.addon / r.baseline))}, ` +
+    `platform share: add-on ${platformShare('addon')}, baseline ${platformShare('baseline')}`);
 }
 
 desktop.reset();

@@ -109,7 +109,7 @@ async function pass(program, stream) {
   return { elapsed, used, stdout: run.stdout, code };
 }
 
-const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const { median, ratio, share } = require('../support/figures');
 
 async function main() {
   console.log(`pelloran benchmark (${out})`);
@@ -136,8 +136,9 @@ async function main() {
   console.log(`${kValues} values, 1 in 1000 Fn, median of ${kRounds} rounds, side by side:`);
   console.log(`  pelloran through the stand-in:      ${ns('watcher').toFixed(0)} ns per value (${ticks('watcher')} ticks of its processor time)`);
   console.log(`  baseline reading the values alone:  ${ns('reader').toFixed(0)} ns per value (${ticks('reader')} ticks)`);
-  console.log(`  ratio pelloran / baseline:          ${pick((r) => r.watcher.elapsed / r.reader.elapsed).toFixed(2)}`);
-  console.log(`  platform share of pelloran's time:  ${(pick((r) => r.reader.elapsed / r.watcher.elapsed) * 100).toFixed(0)}%`);
+  // To the digit the rounds' spread allows; a share above 100% cannot resolve pelloran's own cost.
+  console.log(`  ratio pelloran / baseline:          ${ratio(rounds.map((r) => r.watcher.elapsed / r.reader.elapsed))}`);
+  console.log(`  platform share of pelloran's time:  ${share(rounds.map((r) => r.reader.elapsed / r.watcher.elapsed)) ?? 'over 100%: this run cannot resolve pelloran\'s own cost'}`);
 }
 
 main().catch((error) => {

@@ -24,14 +24,14 @@ function decimals(noise, most = 3) {
 function ratio(values) {
   const m = median(values);
   const noise = spread(values);
-  return `${m.toFixed(decimals(noise))} (±${noise.toPrecision(1)})`;
+  return `${m.toFixed(decimals(noise))} (±${Number(noise.toPrecision(1))})`;
 }
 
 // An amount, one value per round, with its unit: "3.9 ms (±0.2)".
 function amount(values, unit) {
   const m = median(values);
   const noise = spread(values);
-  return `${m.toFixed(decimals(noise))} ${unit} (±${noise.toPrecision(1)})`;
+  return `${m.toFixed(decimals(noise))} ${unit} (±${Number(noise.toPrecision(1))})`;
 }
 
 // Our platform calls' share of our time, one fraction per round; null when above 100% in the
