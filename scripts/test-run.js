@@ -82,6 +82,22 @@ function createRun({ write = (line) => console.log(line) } = {}) {
       }
       const failed = results.filter((result) => result.outcome === 'failed').length;
       write(failed === 0 ? '# every step passed' : `# ${failed} of ${results.length} steps failed`);
+      // The tests of every step together, as one plain closing line; a step that failed without
+      // counts (a build, a throw) counts as one failure, so the line never reads as all passed.
+      let passedTests = 0;
+      let failedTests = 0;
+      let counted = false;
+      for (const { outcome, detail } of results) {
+        const counts = /(\d+) passed, (\d+) failed/.exec(detail || '');
+        if (counts) {
+          counted = true;
+          passedTests += Number(counts[1]);
+          failedTests += Number(counts[2]);
+        } else if (outcome === 'failed') {
+          failedTests += 1;
+        }
+      }
+      if (counted) write(`tests: ${passedTests} passed, ${failedTests} failed`);
       return failed === 0 ? 0 : 1;
     },
   };

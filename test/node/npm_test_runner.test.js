@@ -64,6 +64,7 @@ main({
     '#   second suite: passed (3 passed, 0 failed)',
     '#   third suite: not run (its build failed)',
     '# 2 of 4 steps failed',
+    'tests: 4 passed, 2 failed',
   ]);
   assert.match(result.stderr, /^# a step that throws: cmake exited with 2$/m);
   assert.doesNotMatch(result.stderr, /\n\s+at /);
