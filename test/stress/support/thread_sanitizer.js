@@ -2,17 +2,21 @@
 // Running a child process under ThreadSanitizer. Node itself is not instrumented: its own
 // reports are noise here, so only reports with a frame in one of our libraries count.
 const { execFileSync } = require('node:child_process');
+const path = require('node:path');
 
 const ourLibraries = ['libsimdesktop.so', 'libsimdesktop.dylib', 'ostwick.node', 'simdesktop_control.node'];
 
 // What a child needs in its environment to run under ThreadSanitizer: the runtime loaded before
 // Node, reports that do not change the exit status (ours are counted from the output), and no
-// reports about signal handlers, which Node installs uninstrumented.
+// reports about signal handlers, which Node installs uninstrumented, nor of the races inside
+// Node itself that node.tsan-suppressions names.
 function threadSanitizerEnvironment() {
   const runtime = execFileSync('g++', ['-print-file-name=libtsan.so'], { encoding: 'utf8' }).trim();
+  const suppressions = path.join(__dirname, 'node.tsan-suppressions');
   return {
     LD_PRELOAD: runtime,
-    TSAN_OPTIONS: 'report_signal_unsafe=0 exitcode=0 history_size=4 second_deadlock_stack=1',
+    TSAN_OPTIONS: 'report_signal_unsafe=0 exitcode=0 history_size=4 second_deadlock_stack=1 ' +
+      `suppressions="${suppressions}"`,
   };
 }
 
