@@ -71,6 +71,24 @@ describe('a worker that started the add-on ends', () => {
     });
   }
 
+  test('after a restart, with calls of its first channel still queued: nothing is left', async () => {
+    const { alpha } = twoApplications(desktop);
+    const emitted = new SharedArrayBuffer(4);
+    const worker = new Worker(path.join(__dirname, 'fixtures', 'ostwick_worker_restarts.js'),
+      { workerData: { emitted } });
+    const exited = once(worker, 'exit');
+    await once(worker, 'message');
+    // A value change delivered on the main thread: a second event on the worker's first channel.
+    desktop.setValue(alpha, 'alpha typed');
+    desktop.pump();
+    Atomics.store(new Int32Array(emitted), 0, 1);
+    Atomics.notify(new Int32Array(emitted), 0);
+    const [code] = await exited;
+    assert.equal(code, 0);
+    assert.equal(desktop.activationObserverCount(), 0);
+    assertNothingLeft(desktop);
+  });
+
   test('stopped from the main thread first, its ending leaves a later start alone', async () => {
     const elements = twoApplications(desktop);
     const { worker, exited } = await startedWorker('wait');
