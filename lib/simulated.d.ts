@@ -172,8 +172,10 @@ declare namespace desktop {
     /** Releases Fn: "fnUp". */
     releaseFn(): void;
     /**
-     * The next watcher cannot open the HID manager: its "error" line carries this result, by
-     * default -536870174 (kIOReturnNotPermitted, as without Input Monitoring), and it exits with 1.
+     * The next watcher's HID manager opens with this result, by default -536870174
+     * (kIOReturnNotPermitted, as without Input Monitoring): its "error" line carries it, and it
+     * exits with 1. -536870203 (kIOReturnExclusiveAccess, a keyboard seized by a key remapper) is
+     * the one failure a watcher takes as opened: it writes "ready" and goes on.
      */
     failNextWatcherOpen(result?: number): void;
 
