@@ -73,7 +73,8 @@ function runStress({
     console.log(`\n# stress suites, ${run.name}, STRESS_SCALE ${scale}`);
     const result = spawnSync(process.execPath, [
       '--test', '--test-concurrency=1',
-      `--test-reporter=${process.stdout.isTTY ? 'spec' : 'tap'}`, '--test-reporter-destination=stdout',
+      // Dots on a terminal, with each failure in full at the end; TAP for a log.
+      `--test-reporter=${process.stdout.isTTY ? 'dot' : 'tap'}`, '--test-reporter-destination=stdout',
       '--test-reporter=tap', `--test-reporter-destination=${tapFile}`,
       ...run.suites.map(suite),
     ], {
@@ -104,7 +105,8 @@ function runStress({
 }
 
 // What a process needs to load the AddressSanitizer build: Node is not instrumented, so the
-// runtimes go in before it starts, and its own allocations at exit are not ours to report.
+// runtimes go in before it starts, and its own allocations at exit are not ours to report. On
+// macOS one runtime holds both.
 function addressSanitizerEnvironment() {
   const mac = process.platform === 'darwin';
   const runtime = (name) => execFileSync(mac ? 'clang' : 'g++', [`-print-file-name=${name}`],
@@ -118,7 +120,7 @@ function addressSanitizerEnvironment() {
   };
 }
 
-module.exports = { runStress };
+module.exports = { runStress, addressSanitizerEnvironment };
 
 // `npm run stress`: the test builds that `npm test` makes, and every suite at a larger scale.
 if (require.main === module) {

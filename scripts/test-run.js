@@ -5,7 +5,8 @@
 // one summary lists every step, and the exit code is 1 when any failed.
 const { spawn } = require('node:child_process');
 
-// Node's test runner ends with "# pass 3" lines (TAP) or "ℹ pass 3" (its spec reporter).
+// Node's test runner ends with "# pass 3" lines (TAP) or "ℹ pass 3" (its default reporter on a
+// terminal).
 function nodeCounts(output) {
   const count = (name) => {
     const found = [...output.matchAll(new RegExp(`^(?:#|ℹ) ${name} (\\d+)$`, 'gm'))];

@@ -13,26 +13,11 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { build, quietBuilds, root } = require('./build');
 const { checkMacos } = require('./macos/check');
-const { runStress } = require('./stress');
+const { runStress, addressSanitizerEnvironment } = require('./stress');
 const { createRun, ctestCounts, nodeCounts } = require('./test-run');
 const { missingTestTools, missingTestToolsMessage } = require('./test-tools');
 
 const mac = process.platform === 'darwin';
-
-function sanitizerEnvironment() {
-  const compiler = mac ? 'clang' : 'g++';
-  const runtime = (name) =>
-    execFileSync(compiler, [`-print-file-name=${name}`], { encoding: 'utf8' }).trim();
-  // Node itself is not instrumented, so the sanitizer runtimes must be loaded before it starts;
-  // its own allocations at exit are not ours to report. On macOS one runtime holds both.
-  return {
-    ...(mac
-      ? { DYLD_INSERT_LIBRARIES: runtime('libclang_rt.asan_osx_dynamic.dylib') }
-      : { LD_PRELOAD: `${runtime('libasan.so')}:${runtime('libubsan.so')}` }),
-    ASAN_OPTIONS: 'detect_leaks=0',
-    UBSAN_OPTIONS: 'halt_on_error=1:print_stacktrace=1',
-  };
-}
 
 // The steps of the real run, in order.
 async function everySuite(run) {
@@ -41,7 +26,7 @@ async function everySuite(run) {
     {
       name: 'sanitizer build',
       options: { dir: 'build-sanitize', type: 'Debug', sanitize: true },
-      env: sanitizerEnvironment,
+      env: addressSanitizerEnvironment,
     },
   ];
   for (const each of builds) {

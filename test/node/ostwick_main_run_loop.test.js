@@ -40,7 +40,9 @@ afterEach(() => {
   timers = null;
 });
 
-describe('in a plain host', () => {
+// Each test of the suite on a fresh desktop whose host runs no application, so that nothing but
+// the add-on turns the main run loop.
+function asAPlainHost() {
   beforeEach(() => {
     fresh.before();
     desktop.setApplicationRunning(false);
@@ -49,6 +51,10 @@ describe('in a plain host', () => {
     await fresh.after();
     desktop.setApplicationRunning(true);
   });
+}
+
+describe('in a plain host', () => {
+  asAPlainHost();
 
   test('start, a switch, a focus change and a value change each reach the callback', async () => {
     twoApplications(desktop);
@@ -192,14 +198,7 @@ describe('in a host that runs its application (Electron-like)', () => {
 });
 
 describe('a worker in a plain host', () => {
-  beforeEach(() => {
-    fresh.before();
-    desktop.setApplicationRunning(false);
-  });
-  afterEach(async () => {
-    await fresh.after();
-    desktop.setApplicationRunning(true);
-  });
+  asAPlainHost();
 
   test('starts the add-on without a crash and makes no timer; nothing turns the loop for it', async () => {
     twoApplications(desktop);

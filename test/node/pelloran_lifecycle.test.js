@@ -101,13 +101,7 @@ describe('standard input', () => {
   test('without a channel there are no devices: "ready", then it waits', { timeout: 20000 }, async () => {
     const watcher = new Watcher({ channel: null });
     await watcher.output(line.ready);
-    await new Promise((resolve) => setTimeout(resolve, 200));
-    assert.equal(watcher.child.exitCode, null);
-    watcher.closeStdin();
-    const exit = await watcher.exited;
-    assert.equal(exit.code, 0);
-    assert.equal(exit.stdout, line.ready);
-    assert.equal(exit.stderr, '');
+    await assertWaitsForItsInputAlone(watcher, 200);
   });
 });
 
@@ -118,6 +112,18 @@ async function assertReady(watcher) {
   await Promise.race([watcher.output(line.ready), watcher.exited]);
   assert.equal(watcher.stdout, line.ready);
   assert.equal(watcher.child.exitCode, null);
+}
+
+// Still running `ms` after "ready", then ended with status 0 by the end of its input, having
+// written nothing after "ready".
+async function assertWaitsForItsInputAlone(watcher, ms) {
+  await new Promise((resolve) => setTimeout(resolve, ms));
+  assert.equal(watcher.child.exitCode, null);
+  watcher.closeStdin();
+  const exit = await watcher.exited;
+  assert.equal(exit.code, 0);
+  assert.equal(exit.stdout, line.ready);
+  assert.equal(exit.stderr, '');
 }
 
 describe('what the open result gives', () => {
@@ -140,13 +146,7 @@ describe('what the open result gives', () => {
     test(`${c.name}: "ready", then it waits`, { timeout: 10000 }, async () => {
       const watcher = new Watcher({ channel: header({ devices: [keyboard], ...c.settings }) });
       await assertReady(watcher);
-      await new Promise((resolve) => setTimeout(resolve, 100));
-      assert.equal(watcher.child.exitCode, null);
-      watcher.closeStdin();
-      const exit = await watcher.exited;
-      assert.equal(exit.code, 0);
-      assert.equal(exit.stdout, line.ready);
-      assert.equal(exit.stderr, '');
+      await assertWaitsForItsInputAlone(watcher, 100);
     });
   }
   for (const c of cases.filter((c) => !c.ready)) {
