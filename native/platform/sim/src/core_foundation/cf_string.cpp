@@ -173,7 +173,16 @@ void __CFString::DropContents() {
   size_ = 0;
 }
 
-std::string __CFString::Describe() const { return "CFString \"" + sim::ToUtf8(text()) + "\""; }
+// A long text shows its start and its length, so that a report of live objects stays readable.
+std::string __CFString::Describe() const {
+  constexpr std::size_t kShown = 64;
+  std::u16string_view units = text();
+  if (units.size() <= kShown + 16) return "CFString \"" + sim::ToUtf8(units) + "\"";
+  std::size_t shown = kShown;
+  if ((units[shown - 1] & 0xFC00) == 0xD800) --shown;  // not half of a pair
+  return "CFString \"" + sim::ToUtf8(units.substr(0, shown)) + "\u2026\" (" +
+         std::to_string(units.size()) + " units)";
+}
 
 extern "C" {
 
@@ -203,6 +212,16 @@ CFStringRef CFStringCreateWithCharacters(CFAllocatorRef, const UniChar* chars, C
   if (numChars < 0 || (chars == nullptr && numChars > 0)) return nullptr;
   return sim::NewString(std::u16string_view(reinterpret_cast<const char16_t*>(chars),
                                             static_cast<std::size_t>(numChars)));
+}
+
+// Every string of the stand-in is immutable and owns its text, so its copy is the string itself,
+// retained, as the framework answers for such a string. A test can make the copy fail.
+CFStringRef CFStringCreateCopy(CFAllocatorRef, CFStringRef theString) {
+  auto* object = sim::As<__CFString>(theString, sim::kTypeString, "CFStringCreateCopy");
+  sim::Failure failure;
+  if (object == nullptr || sim::TakeFailure("CFStringCreateCopy", 0, &failure)) return nullptr;
+  sim::Retain(object);
+  return theString;
 }
 
 CFIndex CFStringGetLength(CFStringRef theString) {

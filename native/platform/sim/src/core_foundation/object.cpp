@@ -21,6 +21,8 @@ class Registry {
 
   static Registry* Start() {
     auto* registry = new Registry();
+    // Room for the quarantine and as many live objects, so that the table never grows in a run.
+    registry->objects_.reserve(2 * kQuarantine);
     for (Object* object : StaticObjects()) registry->Register(object, true);
     return registry;
   }
@@ -28,30 +30,34 @@ class Registry {
   void Register(Object* object, bool immortal) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     object->immortal_ = immortal;
+    object->released_ = false;
     object->refs_ = 1;
-    live_[object] = object;
-    dead_.erase(object);
+    // A tombstone leaves the table before its memory goes, so a new object's address is never
+    // one still listed.
+    objects_[object] = object;
     if (!immortal) ++counted_;
   }
 
   // The live object behind a reference, or null, without recording anything.
   Object* Find(CFTypeRef ref) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    auto it = live_.find(ref);
-    return it != live_.end() ? it->second : nullptr;
+    auto it = objects_.find(ref);
+    return it != objects_.end() && !it->second->released_ ? it->second : nullptr;
   }
 
   Object* Lookup(CFTypeRef ref, const char* operation) {
     if (ref == nullptr) return nullptr;
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    auto it = live_.find(ref);
-    if (it != live_.end()) return it->second;
-    if (dead_.count(ref) != 0) {
-      Fault(std::string(operation) + ": use after release of " + dead_[ref]->Describe());
-    } else {
+    auto it = objects_.find(ref);
+    if (it == objects_.end()) {
       Fault(std::string(operation) + ": unknown reference");
+      return nullptr;
     }
-    return nullptr;
+    if (it->second->released_) {
+      Fault(std::string(operation) + ": use after release of " + it->second->Describe());
+      return nullptr;
+    }
+    return it->second;
   }
 
   void Retain(Object* object) {
@@ -65,27 +71,25 @@ class Registry {
       return;
     }
     std::unique_lock<std::recursive_mutex> lock(mutex_);
-    auto it = live_.find(ref);
-    if (it == live_.end()) {
-      auto dead = dead_.find(ref);
-      Fault(std::string(operation) + (dead != dead_.end()
-                                          ? ": double release of " + dead->second->Describe()
+    auto it = objects_.find(ref);
+    if (it == objects_.end() || it->second->released_) {
+      Fault(std::string(operation) + (it != objects_.end()
+                                          ? ": double release of " + it->second->Describe()
                                           : ": release of an unknown reference"));
       return;
     }
     Object* object = it->second;
     if (object->immortal_) return;
     if (--object->refs_ > 0) return;
-    live_.erase(it);
+    object->released_ = true;
     --counted_;
-    dead_[object] = object;
     // Contents may hold references of their own; releasing them re-enters the registry.
     object->DropContents();
     quarantine_.push_back(object);
     while (quarantine_.size() > kQuarantine) {
       Object* oldest = quarantine_.front();
       quarantine_.pop_front();
-      dead_.erase(oldest);
+      objects_.erase(oldest);
       delete oldest;
     }
   }
@@ -107,8 +111,9 @@ class Registry {
   std::vector<std::string> Describe() {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     std::vector<std::string> lines;
-    for (const auto& entry : live_) {
-      if (!entry.second->immortal_) lines.push_back(entry.second->Describe());
+    for (const auto& entry : objects_) {
+      const Object* object = entry.second;
+      if (!object->immortal_ && !object->released_) lines.push_back(object->Describe());
     }
     return lines;
   }
@@ -127,8 +132,9 @@ class Registry {
   static constexpr std::size_t kQuarantine = 1 << 16;
 
   std::recursive_mutex mutex_;
-  std::unordered_map<const void*, Object*> live_;
-  std::unordered_map<const void*, Object*> dead_;
+  // Live objects, and released ones kept as tombstones (released_) until the quarantine lets
+  // them go.
+  std::unordered_map<const void*, Object*> objects_;
   std::deque<Object*> quarantine_;
   std::vector<std::string> faults_;
   std::size_t counted_ = 0;

@@ -49,6 +49,7 @@ class Object {
   CFTypeID type_;
   long refs_ = 1;
   bool immortal_ = false;
+  bool released_ = false;
 };
 
 // Registers a new object with one reference owned by the caller; returns it.
