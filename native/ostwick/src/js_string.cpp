@@ -13,7 +13,7 @@ namespace {
 
 // From this size of its storage, a string that V8 makes by copy goes to its large object space,
 // which costs several times as much per byte; an external string costs the same at any size, and
-// is slower below it. bench/ostwick_strings measures both sides of the step.
+// is slower below it. The events benchmark (bench/ostwick_events) measures both sides of the step.
 constexpr std::size_t kExternalMinBytes = 128 * 1024;
 
 // The host's external string functions (Node-API 10: Node.js 18.18, 20.4, 22 and later, and
@@ -71,10 +71,55 @@ void FreeUtf16Block(napi_env env, void* text, void* block) {
   std::free(block);
 }
 
+// A kept platform string's whole storage, counted for the collector, which is the same when the
+// string goes as when it came: the string is immutable.
+int64_t KeptBytes(TextForm form, CFTypeRef string) {
+  return static_cast<int64_t>(StorageBytes(
+      form, static_cast<std::size_t>(CFStringGetLength(static_cast<CFStringRef>(string)))));
+}
+
+// Run as FreeLatin1Block is, for a kept platform string; `string` is its reference.
+void ReleaseKeptLatin1(napi_env env, void* /*text*/, void* string) {
+  int64_t ignored;
+  napi_adjust_external_memory(env, -KeptBytes(TextForm::kLatin1, string), &ignored);
+  CFRelease(string);
+}
+
+void ReleaseKeptUtf16(napi_env env, void* /*text*/, void* string) {
+  int64_t ignored;
+  napi_adjust_external_memory(env, -KeptBytes(TextForm::kUtf16, string), &ignored);
+  CFRelease(string);
+}
+
 bool WorthExternal(TextForm form, std::size_t length) {
-  return form != TextForm::kUtf8 && StorageBytes(form, length) >= kExternalMinBytes &&
-         length <= static_cast<std::size_t>(INT_MAX) &&
-         !g_hostCopiesExternalStrings.load(std::memory_order_relaxed);
+  return WorthKeeping(form, length) && !g_hostCopiesExternalStrings.load(std::memory_order_relaxed);
+}
+
+// Hands `text` to V8 as an external string whose finalizer, `finalize` with `hint`, gives back
+// what holds it and takes the `bytes` counted here off again. True when the string took it
+// over (its finalizer may have run already); false when the host has no such function or
+// refused, and nothing was taken over.
+bool MakeExternal(napi_env env, TextForm form, const void* text, std::size_t length, int64_t bytes,
+                  napi_finalize finalize, void* hint, napi_value* result) {
+  const ExternalStrings& host = HostExternalStrings();
+  if (form == TextForm::kLatin1 ? host.latin1 == nullptr : host.utf16 == nullptr) return false;
+  // V8 only reads an external string's storage.
+  void* storage = const_cast<void*>(text);
+  int64_t ignored;
+  // Counted before the call, as the host may call the finalizer before it returns.
+  napi_adjust_external_memory(env, bytes, &ignored);
+  bool copied = false;
+  napi_status status =
+      form == TextForm::kLatin1
+          ? host.latin1(env, static_cast<char*>(storage), length, finalize, hint, result, &copied)
+          : host.utf16(env, static_cast<char16_t*>(storage), length, finalize, hint, result,
+                       &copied);
+  if (status != napi_ok) {
+    napi_adjust_external_memory(env, -bytes, &ignored);
+    return false;
+  }
+  if (copied) g_hostCopiesExternalStrings.store(true, std::memory_order_relaxed);
+  return true;
 }
 
 // V8 copies the text into a string of its own heap.
@@ -113,33 +158,25 @@ napi_status MakeJsString(napi_env env, TextForm form, const void* text, std::siz
 
 napi_status MakeJsStringAdopting(napi_env env, TextForm form, void* block, const void* text,
                                  std::size_t length, napi_value* result, bool* adopted) {
-  *adopted = false;
-  if (WorthExternal(form, length)) {
-    const ExternalStrings& host = HostExternalStrings();
-    // V8 only reads an external string's storage.
-    void* storage = const_cast<void*>(text);
-    const int64_t bytes = static_cast<int64_t>(StorageBytes(form, length));
-    const bool offered = form == TextForm::kLatin1 ? host.latin1 != nullptr : host.utf16 != nullptr;
-    napi_status status = napi_generic_failure;
-    bool copied = false;
-    if (offered) {
-      int64_t ignored;
-      // Counted before the call, as the host may free the block before it returns.
-      napi_adjust_external_memory(env, bytes, &ignored);
-      status = form == TextForm::kLatin1 ? host.latin1(env, static_cast<char*>(storage), length,
-                                                       FreeLatin1Block, block, result, &copied)
-                                         : host.utf16(env, static_cast<char16_t*>(storage), length,
-                                                      FreeUtf16Block, block, result, &copied);
-      if (status != napi_ok) napi_adjust_external_memory(env, -bytes, &ignored);
-    }
-    if (status == napi_ok) {
-      *adopted = true;
-      if (copied) g_hostCopiesExternalStrings.store(true, std::memory_order_relaxed);
-      return napi_ok;
-    }
-    // Missing, or refused: the block is still ours, and the string is made by copy.
-  }
-  return MakeByCopy(env, form, text, length, result);
+  *adopted =
+      WorthExternal(form, length) &&
+      MakeExternal(env, form, text, length, static_cast<int64_t>(StorageBytes(form, length)),
+                   form == TextForm::kLatin1 ? FreeLatin1Block : FreeUtf16Block, block, result);
+  return *adopted ? napi_ok : MakeByCopy(env, form, text, length, result);
+}
+
+napi_status MakeJsStringKeeping(napi_env env, TextForm form, CFTypeRef string, const void* text,
+                                std::size_t length, napi_value* result, bool* taken) {
+  *taken = form != TextForm::kUtf8 && WorthExternal(form, length) &&
+           MakeExternal(env, form, text, length, KeptBytes(form, string),
+                        form == TextForm::kLatin1 ? ReleaseKeptLatin1 : ReleaseKeptUtf16,
+                        const_cast<void*>(string), result);
+  return *taken ? napi_ok : MakeByCopy(env, form, text, length, result);
+}
+
+bool WorthKeeping(TextForm form, std::size_t length) {
+  return form != TextForm::kUtf8 && StorageBytes(form, length) >= kExternalMinBytes &&
+         length <= static_cast<std::size_t>(INT_MAX);
 }
 
 }  // namespace ostwick
