@@ -2,7 +2,8 @@
 // Event and getFocusedValue benchmark of the add-on, against the simulated desktop. For each hot
 // path it prints, measured side by side in the same run on the same element:
 //  - our time;
-//  - our platform calls alone: the same notifications and reads of the value, nothing queued;
+//  - our platform calls alone: the same notifications, the messaging timeout each notification's
+//    element gets, and the reads of the value, nothing queued;
 //  - the physical floor: for events, a bare thread-safe function round trip with the kind
 //    string, the payload's string in its form and one copy of the payload; for getFocusedValue,
 //    the string made in its form from the same bytes;
