@@ -211,7 +211,10 @@ declare namespace desktop {
     /** Runs the main run loop until nothing is ready; returns how many pieces of work ran. */
     pump(): number;
 
-    /** Platform objects still alive. */
+    /**
+     * Platform objects still alive. A text of 128 KiB or more that JavaScript got from ostwick
+     * keeps its platform string alive until V8 collects it.
+     */
     liveObjects(): string[];
     /** Ownership faults seen: a double release, a use after release. */
     faults(): string[];

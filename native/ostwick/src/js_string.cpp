@@ -167,7 +167,7 @@ napi_status MakeJsStringAdopting(napi_env env, TextForm form, void* block, const
 
 napi_status MakeJsStringKeeping(napi_env env, TextForm form, CFTypeRef string, const void* text,
                                 std::size_t length, napi_value* result, bool* taken) {
-  *taken = form != TextForm::kUtf8 && WorthExternal(form, length) &&
+  *taken = WorthExternal(form, length) &&
            MakeExternal(env, form, text, length, KeptBytes(form, string),
                         form == TextForm::kLatin1 ? ReleaseKeptLatin1 : ReleaseKeptUtf16,
                         const_cast<void*>(string), result);
