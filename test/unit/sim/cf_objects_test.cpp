@@ -1,7 +1,10 @@
 // The stand-in's ownership accounting and run loop, which every other test relies on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/cf_ptr.h"
 #include "sim/objects.h"
@@ -16,7 +19,8 @@ class CfObjects : public ::testing::Test {
 };
 
 TEST_F(CfObjects, CountsObjectsUntilTheirLastRelease) {
-  CFStringRef string = CFStringCreateWithCString(kCFAllocatorDefault, "h\xC3\xA9llo", kCFStringEncodingUTF8);
+  CFStringRef string =
+      CFStringCreateWithCString(kCFAllocatorDefault, "h\xC3\xA9llo", kCFStringEncodingUTF8);
   ASSERT_NE(string, nullptr);
   EXPECT_EQ(CFStringGetLength(string), 5);
   const void* values[] = {string};
@@ -55,6 +59,64 @@ TEST_F(CfObjects, GetCStringNeedsRoomForTheTerminatorAndRejectsLoneSurrogates) {
   EXPECT_STREQ(buffer, "a\xF0\x9F\x98\x80");
   auto lone = platform::CfPtr<CFStringRef>::Adopt(CFStringCreateWithCharacters(nullptr, units, 2));
   EXPECT_FALSE(CFStringGetCString(lone.get(), buffer, 8, kCFStringEncodingUTF8));
+}
+
+// Text whose every unit fits in eight bits is kept in eight bits only, as the framework keeps it;
+// other text in UTF-16. Every read gives the same units either way.
+TEST_F(CfObjects, StringsKeepEightBitTextInEightBitsOnly) {
+  using Ptr = platform::CfPtr<CFStringRef>;
+  const UniChar latin1[] = {u'C', u'a', u'f', 0xE9, u' ', 0xFF};
+  const UniChar wide[] = {u'C', u'a', u'f', 0xE9, u' ', 0x20AC};
+  Ptr eight = Ptr::Adopt(CFStringCreateWithCharacters(nullptr, latin1, 6));
+  Ptr sixteen = Ptr::Adopt(CFStringCreateWithCharacters(nullptr, wide, 6));
+
+  const char* bytes = CFStringGetCStringPtr(eight.get(), kCFStringEncodingISOLatin1);
+  ASSERT_NE(bytes, nullptr);
+  EXPECT_EQ(std::string(bytes), "Caf\xE9 \xFF");
+  EXPECT_EQ(CFStringGetCharactersPtr(eight.get()), nullptr);
+  EXPECT_EQ(CFStringGetCStringPtr(sixteen.get(), kCFStringEncodingISOLatin1), nullptr);
+  ASSERT_NE(CFStringGetCharactersPtr(sixteen.get()), nullptr);
+  EXPECT_EQ(CFStringGetCharactersPtr(sixteen.get())[5], 0x20AC);
+
+  for (CFStringRef string : {eight.get(), sixteen.get()}) {
+    const UniChar* expected = string == eight.get() ? latin1 : wide;
+    EXPECT_EQ(CFStringGetLength(string), 6);
+    UniChar units[3] = {};
+    CFStringGetCharacters(string, CFRange{3, 3}, units);
+    EXPECT_TRUE(std::equal(units, units + 3, expected + 3));
+  }
+  char utf8[16];
+  ASSERT_TRUE(CFStringGetCString(eight.get(), utf8, sizeof utf8, kCFStringEncodingUTF8));
+  EXPECT_EQ(std::string(utf8), "Caf\xC3\xA9 \xC3\xBF");
+
+  // Equal by text across the ways of keeping it, a constant over static UTF-16 included.
+  Ptr again =
+      Ptr::Adopt(CFStringCreateWithCString(nullptr, "Caf\xC3\xA9 \xC3\xBF", kCFStringEncodingUTF8));
+  EXPECT_TRUE(CFEqual(eight.get(), again.get()));
+  EXPECT_FALSE(CFEqual(eight.get(), sixteen.get()));
+  Ptr mode = Ptr::Adopt(
+      CFStringCreateWithCString(nullptr, "kCFRunLoopDefaultMode", kCFStringEncodingUTF8));
+  EXPECT_TRUE(CFEqual(mode.get(), kCFRunLoopDefaultMode));
+  EXPECT_TRUE(CFEqual(kCFRunLoopDefaultMode, mode.get()));
+
+  // The copy of an immutable string is the string itself, retained.
+  Ptr copy = Ptr::Adopt(CFStringCreateCopy(nullptr, eight.get()));
+  EXPECT_EQ(copy.get(), eight.get());
+  eight.reset();
+  EXPECT_EQ(CFStringGetLength(copy.get()), 6);
+  EXPECT_EQ(sim::Faults(), std::vector<std::string>());
+}
+
+// A long string is described by its start and its length.
+TEST_F(CfObjects, LongStringsAreDescribedByTheirStart) {
+  std::u16string text(100, u'a');
+  text[63] = 0xD83D;  // the first half of a pair where the description would cut
+  text[64] = 0xDE00;
+  auto string = platform::CfPtr<CFStringRef>::Adopt(CFStringCreateWithCharacters(
+      nullptr, reinterpret_cast<const UniChar*>(text.data()), static_cast<CFIndex>(text.size())));
+  EXPECT_EQ(sim::LiveObjectDescriptions(),
+            std::vector<std::string>{"CFString \"" + std::string(63, 'a') +
+                                     "\xE2\x80\xA6\" (100 units)"});
 }
 
 TEST_F(CfObjects, DictionaryLooksUpByValue) {

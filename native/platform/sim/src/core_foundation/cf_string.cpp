@@ -1,5 +1,7 @@
-// CFString of the simulated desktop: UTF-16 text, as the framework keeps it.
+// CFString of the simulated desktop: text in eight bits where every unit fits, else UTF-16, as the
+// framework keeps it.
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <mutex>
 
@@ -152,18 +154,41 @@ std::u16string FromUtf8(const std::string& utf8) {
 }  // namespace sim
 
 __CFString::__CFString(std::u16string_view units)
-    : Object(sim::kTypeString), data_(nullptr), size_(units.size()), owned_(true) {
-  auto* copy = new char16_t[units.size() + 1];
-  units.copy(copy, units.size());
-  data_ = copy;
+    : Object(sim::kTypeString), data_(nullptr), size_(units.size()) {
   if (std::all_of(units.begin(), units.end(), [](char16_t unit) { return unit <= 0xFF; })) {
     latin1_ = new char[units.size() + 1];
     std::transform(units.begin(), units.end(), latin1_,
                    [](char16_t unit) { return static_cast<char>(unit); });
     latin1_[units.size()] = '\0';
+    return;
   }
+  auto* copy = new char16_t[units.size() + 1];
+  units.copy(copy, units.size());
+  data_ = copy;
+  owned_ = true;
 }
 
+std::u16string_view __CFString::text() const {
+  if (latin1_ != nullptr) {
+    std::call_once(widened_, [this] {
+      auto* wide = new char16_t[size_ + 1];
+      for (std::size_t i = 0; i < size_; ++i) wide[i] = static_cast<unsigned char>(latin1_[i]);
+      data_ = wide;
+      owned_ = true;
+    });
+  }
+  return {data_, size_};
+}
+
+bool __CFString::Equals(const Object& other) const {
+  const auto& string = static_cast<const __CFString&>(other);
+  if (latin1_ != nullptr && string.latin1_ != nullptr) {
+    return size_ == string.size_ && std::memcmp(latin1_, string.latin1_, size_) == 0;
+  }
+  return text() == string.text();
+}
+
+// Called once no reference is left, so no text() can run meanwhile.
 void __CFString::DropContents() {
   if (owned_) delete[] data_;
   delete[] latin1_;
@@ -176,12 +201,16 @@ void __CFString::DropContents() {
 // A long text shows its start and its length, so that a report of live objects stays readable.
 std::string __CFString::Describe() const {
   constexpr std::size_t kShown = 64;
-  std::u16string_view units = text();
-  if (units.size() <= kShown + 16) return "CFString \"" + sim::ToUtf8(units) + "\"";
-  std::size_t shown = kShown;
-  if ((units[shown - 1] & 0xFC00) == 0xD800) --shown;  // not half of a pair
-  return "CFString \"" + sim::ToUtf8(units.substr(0, shown)) + "\u2026\" (" +
-         std::to_string(units.size()) + " units)";
+  if (size_ <= kShown + 16) return "CFString \"" + sim::ToUtf8(text()) + "\"";
+  std::u16string start;
+  if (latin1_ != nullptr) {
+    for (std::size_t i = 0; i < kShown; ++i)
+      start.push_back(static_cast<unsigned char>(latin1_[i]));
+  } else {
+    start.assign(data_, kShown);
+    if ((start.back() & 0xFC00) == 0xD800) start.pop_back();  // not half of a pair
+  }
+  return "CFString \"" + sim::ToUtf8(start) + "\u2026\" (" + std::to_string(size_) + " units)";
 }
 
 extern "C" {
@@ -225,9 +254,8 @@ CFStringRef CFStringCreateCopy(CFAllocatorRef, CFStringRef theString) {
 }
 
 CFIndex CFStringGetLength(CFStringRef theString) {
-  std::u16string_view units;
-  if (!sim::StringText(theString, "CFStringGetLength", &units)) return 0;
-  return static_cast<CFIndex>(units.size());
+  auto* object = sim::As<__CFString>(theString, sim::kTypeString, "CFStringGetLength");
+  return object != nullptr ? static_cast<CFIndex>(object->length()) : 0;
 }
 
 CFIndex CFStringGetMaximumSizeForEncoding(CFIndex length, CFStringEncoding encoding) {
@@ -262,15 +290,21 @@ const UniChar* CFStringGetCharactersPtr(CFStringRef theString) {
 }
 
 void CFStringGetCharacters(CFStringRef theString, CFRange range, UniChar* buffer) {
-  std::u16string_view units;
-  if (!sim::StringText(theString, "CFStringGetCharacters", &units) || buffer == nullptr) return;
+  auto* object = sim::As<__CFString>(theString, sim::kTypeString, "CFStringGetCharacters");
+  if (object == nullptr || buffer == nullptr) return;
   if (range.location < 0 || range.length < 0 ||
-      static_cast<std::size_t>(range.location + range.length) > units.size()) {
+      static_cast<std::size_t>(range.location + range.length) > object->length()) {
     sim::RecordFault("CFStringGetCharacters: range outside the string");
     return;
   }
-  units.substr(static_cast<std::size_t>(range.location), static_cast<std::size_t>(range.length))
-      .copy(reinterpret_cast<char16_t*>(buffer), static_cast<std::size_t>(range.length));
+  const auto from = static_cast<std::size_t>(range.location);
+  const auto count = static_cast<std::size_t>(range.length);
+  // Eight-bit text is widened as it is copied, as the framework does.
+  if (const char* bytes = object->latin1()) {
+    for (std::size_t i = 0; i < count; ++i) buffer[i] = static_cast<unsigned char>(bytes[from + i]);
+    return;
+  }
+  object->text().substr(from, count).copy(reinterpret_cast<char16_t*>(buffer), count);
 }
 
 const char* CFStringGetCStringPtr(CFStringRef theString, CFStringEncoding encoding) {

@@ -2,6 +2,7 @@
 // stand-in that make or read them.
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,20 +17,22 @@ struct __CFString : sim::Object {
   explicit __CFString(std::u16string_view units);
   ~__CFString() override { DropContents(); }
   void DropContents() override;
-  bool Equals(const Object& other) const override {
-    return text() == static_cast<const __CFString&>(other).text();
-  }
+  bool Equals(const Object& other) const override;
   std::string Describe() const override;
-  std::u16string_view text() const { return {data_, size_}; }
+  // The text's UTF-16 units. Text kept in eight bits gets them made on first use, which only the
+  // stand-in's own look-ups of names need.
+  std::u16string_view text() const;
+  std::size_t length() const { return size_; }
   // The text in eight bits, NUL-terminated, when every unit fits: the framework keeps such text
-  // that way and hands out no UTF-16 storage for it. Null otherwise.
+  // that way only, and hands out no UTF-16 storage for it. Null otherwise.
   const char* latin1() const { return latin1_; }
 
  private:
-  const char16_t* data_;
+  mutable const char16_t* data_;  // null for eight-bit text until text() makes it
   std::size_t size_;
-  bool owned_ = false;
+  mutable bool owned_ = false;
   char* latin1_ = nullptr;
+  mutable std::once_flag widened_;
 };
 
 struct __CFNumber : sim::Object {
