@@ -58,16 +58,11 @@ std::size_t LengthBefore(const void* text) {
 
 // Run on the JavaScript thread when V8 lets an external string go, or at once when the host
 // copied its text. The collector counts what external strings hold only as it is told.
-void FreeLatin1Block(napi_env env, void* text, void* block) {
+template <TextForm kForm>
+void FreeBlock(napi_env env, void* text, void* block) {
   int64_t ignored;
-  napi_adjust_external_memory(env, -static_cast<int64_t>(LengthBefore(text)), &ignored);
-  std::free(block);
-}
-
-void FreeUtf16Block(napi_env env, void* text, void* block) {
-  int64_t ignored;
-  napi_adjust_external_memory(
-      env, -static_cast<int64_t>(StorageBytes(TextForm::kUtf16, LengthBefore(text))), &ignored);
+  napi_adjust_external_memory(env, -static_cast<int64_t>(StorageBytes(kForm, LengthBefore(text))),
+                              &ignored);
   std::free(block);
 }
 
@@ -78,16 +73,11 @@ int64_t KeptBytes(TextForm form, CFTypeRef string) {
       form, static_cast<std::size_t>(CFStringGetLength(static_cast<CFStringRef>(string)))));
 }
 
-// Run as FreeLatin1Block is, for a kept platform string; `string` is its reference.
-void ReleaseKeptLatin1(napi_env env, void* /*text*/, void* string) {
+// Run as FreeBlock is, for a kept platform string; `string` is its reference.
+template <TextForm kForm>
+void ReleaseKept(napi_env env, void* /*text*/, void* string) {
   int64_t ignored;
-  napi_adjust_external_memory(env, -KeptBytes(TextForm::kLatin1, string), &ignored);
-  CFRelease(string);
-}
-
-void ReleaseKeptUtf16(napi_env env, void* /*text*/, void* string) {
-  int64_t ignored;
-  napi_adjust_external_memory(env, -KeptBytes(TextForm::kUtf16, string), &ignored);
+  napi_adjust_external_memory(env, -KeptBytes(kForm, string), &ignored);
   CFRelease(string);
 }
 
@@ -158,10 +148,11 @@ napi_status MakeJsString(napi_env env, TextForm form, const void* text, std::siz
 
 napi_status MakeJsStringAdopting(napi_env env, TextForm form, void* block, const void* text,
                                  std::size_t length, napi_value* result, bool* adopted) {
-  *adopted =
-      WorthExternal(form, length) &&
-      MakeExternal(env, form, text, length, static_cast<int64_t>(StorageBytes(form, length)),
-                   form == TextForm::kLatin1 ? FreeLatin1Block : FreeUtf16Block, block, result);
+  *adopted = WorthExternal(form, length) &&
+             MakeExternal(env, form, text, length, static_cast<int64_t>(StorageBytes(form, length)),
+                          form == TextForm::kLatin1 ? FreeBlock<TextForm::kLatin1>
+                                                    : FreeBlock<TextForm::kUtf16>,
+                          block, result);
   return *adopted ? napi_ok : MakeByCopy(env, form, text, length, result);
 }
 
@@ -169,7 +160,8 @@ napi_status MakeJsStringKeeping(napi_env env, TextForm form, CFTypeRef string, c
                                 std::size_t length, napi_value* result, bool* taken) {
   *taken = WorthExternal(form, length) &&
            MakeExternal(env, form, text, length, KeptBytes(form, string),
-                        form == TextForm::kLatin1 ? ReleaseKeptLatin1 : ReleaseKeptUtf16,
+                        form == TextForm::kLatin1 ? ReleaseKept<TextForm::kLatin1>
+                                                  : ReleaseKept<TextForm::kUtf16>,
                         const_cast<void*>(string), result);
   return *taken ? napi_ok : MakeByCopy(env, form, text, length, result);
 }

@@ -8,11 +8,17 @@
 
 #include <cstddef>
 
+#include "core/element_value.h"
 #include "platform/core_foundation.h"
 
 namespace ostwick {
 
 enum class TextForm { kUtf8, kLatin1, kUtf16 };
+
+// The form an element's text is kept in.
+inline TextForm FormOf(const ElementText& text) {
+  return text.form() == ElementText::Form::kLatin1 ? TextForm::kLatin1 : TextForm::kUtf16;
+}
 
 // Runs on the JavaScript thread of `env`. `text` holds `length` bytes (UTF-8, Latin-1) or units
 // (UTF-16), borrowed: the caller's storage may go once this returns.

@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "sim/calls.h"
 #include "sim/failures.h"
@@ -21,44 +22,34 @@ namespace {
 constexpr char kLatin1[] = "node_api_create_external_string_latin1";
 constexpr char kUtf16[] = "node_api_create_external_string_utf16";
 
-using Latin1 = napi_status (*)(napi_env, char*, size_t, napi_finalize, void*, napi_value*, bool*);
-using Utf16 = napi_status (*)(napi_env, char16_t*, size_t, napi_finalize, void*, napi_value*,
-                              bool*);
-
 void Trace(const char* name, size_t length, bool copied) {
   sim::TraceOutsideCall(std::string(name) + " " + std::to_string(length) +
                         (copied ? " copied" : " external"));
 }
 
-napi_status FakeLatin1(napi_env env, char* text, size_t length, napi_finalize finalize, void* hint,
-                       napi_value* result, bool* copied) {
-  static const auto host = reinterpret_cast<Latin1>(dlsym(RTLD_DEFAULT, kLatin1));
-  if (host == nullptr || sim::TakeInjectedFailure(kLatin1)) {
-    napi_status status = napi_create_string_latin1(env, text, length, result);
+// The stand-in for the host's function of text in `Char` (char: Latin-1, char16_t: UTF-16).
+template <typename Char>
+napi_status Fake(napi_env env, Char* text, size_t length, napi_finalize finalize, void* hint,
+                 napi_value* result, bool* copied) {
+  constexpr bool kLatin1Form = std::is_same_v<Char, char>;
+  const char* name = kLatin1Form ? kLatin1 : kUtf16;
+  using Host = napi_status (*)(napi_env, Char*, size_t, napi_finalize, void*, napi_value*, bool*);
+  static const auto host = reinterpret_cast<Host>(dlsym(RTLD_DEFAULT, name));
+  if (host == nullptr || sim::TakeInjectedFailure(name)) {
+    napi_status status;
+    if constexpr (kLatin1Form) {
+      status = napi_create_string_latin1(env, text, length, result);
+    } else {
+      status = napi_create_string_utf16(env, text, length, result);
+    }
     if (status != napi_ok) return status;
     if (copied != nullptr) *copied = true;
-    Trace(kLatin1, length, true);
+    Trace(name, length, true);
     if (finalize != nullptr) finalize(env, text, hint);
     return napi_ok;
   }
   napi_status status = host(env, text, length, finalize, hint, result, copied);
-  if (status == napi_ok) Trace(kLatin1, length, copied != nullptr && *copied);
-  return status;
-}
-
-napi_status FakeUtf16(napi_env env, char16_t* text, size_t length, napi_finalize finalize,
-                      void* hint, napi_value* result, bool* copied) {
-  static const auto host = reinterpret_cast<Utf16>(dlsym(RTLD_DEFAULT, kUtf16));
-  if (host == nullptr || sim::TakeInjectedFailure(kUtf16)) {
-    napi_status status = napi_create_string_utf16(env, text, length, result);
-    if (status != napi_ok) return status;
-    if (copied != nullptr) *copied = true;
-    Trace(kUtf16, length, true);
-    if (finalize != nullptr) finalize(env, text, hint);
-    return napi_ok;
-  }
-  napi_status status = host(env, text, length, finalize, hint, result, copied);
-  if (status == napi_ok) Trace(kUtf16, length, copied != nullptr && *copied);
+  if (status == napi_ok) Trace(name, length, copied != nullptr && *copied);
   return status;
 }
 
@@ -68,5 +59,5 @@ extern "C" void* dictation_test_dlsym(void* handle, const char* name) {
   const bool latin1 = std::strcmp(name, kLatin1) == 0;
   if (!latin1 && std::strcmp(name, kUtf16) != 0) return dlsym(handle, name);
   if (sim::TakeInjectedFailure("dlsym")) return nullptr;
-  return latin1 ? reinterpret_cast<void*>(FakeLatin1) : reinterpret_cast<void*>(FakeUtf16);
+  return latin1 ? reinterpret_cast<void*>(Fake<char>) : reinterpret_cast<void*>(Fake<char16_t>);
 }
