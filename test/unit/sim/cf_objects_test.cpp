@@ -107,6 +107,39 @@ TEST_F(CfObjects, StringsKeepEightBitTextInEightBitsOnly) {
   EXPECT_EQ(sim::Faults(), std::vector<std::string>());
 }
 
+// Long text is checked and narrowed a stretch at a time: a unit beyond eight bits anywhere, at a
+// stretch's edge or in a short last stretch, keeps the whole text in UTF-16, and text that fits
+// comes out whole in eight bits.
+TEST_F(CfObjects, LongTextIsKeptInEightBitsOnlyWhenEveryUnitFits) {
+  using Ptr = platform::CfPtr<CFStringRef>;
+  struct Case {
+    std::size_t length;
+    std::ptrdiff_t wideAt;  // -1: every unit fits
+  };
+  for (const Case& c : {Case{0, -1}, Case{255, -1}, Case{256, -1}, Case{1000, -1}, Case{1000, 0},
+                        Case{1000, 255}, Case{1000, 256}, Case{1000, 999}, Case{513, 512}}) {
+    SCOPED_TRACE(std::to_string(c.length) + " units, wide at " + std::to_string(c.wideAt));
+    std::vector<UniChar> units(c.length);
+    for (std::size_t i = 0; i < c.length; ++i) units[i] = static_cast<UniChar>(0x20 + i % 0xE0);
+    if (c.wideAt >= 0) units[static_cast<std::size_t>(c.wideAt)] = 0x0100;
+    Ptr string = Ptr::Adopt(
+        CFStringCreateWithCharacters(nullptr, units.data(), static_cast<CFIndex>(c.length)));
+    const char* bytes = CFStringGetCStringPtr(string.get(), kCFStringEncodingISOLatin1);
+    const UniChar* wide = CFStringGetCharactersPtr(string.get());
+    if (c.wideAt < 0) {
+      ASSERT_NE(bytes, nullptr);
+      EXPECT_EQ(wide, nullptr);
+      EXPECT_EQ(std::char_traits<char>::length(bytes), c.length);
+      EXPECT_TRUE(std::equal(units.begin(), units.end(), bytes, [](UniChar unit, char byte) {
+        return unit == static_cast<unsigned char>(byte);
+      }));
+    } else {
+      EXPECT_EQ(bytes, nullptr);
+      ASSERT_NE(wide, nullptr);
+      EXPECT_TRUE(std::equal(units.begin(), units.end(), wide));
+    }
+  }
+}
 // A long string is described by its start and its length.
 TEST_F(CfObjects, LongStringsAreDescribedByTheirStart) {
   std::u16string text(100, u'a');

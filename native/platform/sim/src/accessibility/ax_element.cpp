@@ -1,4 +1,7 @@
 // AXUIElement of the simulated desktop: application elements and the attributes they answer.
+#include <optional>
+#include <utility>
+
 #include "accessibility/ax_messaging.h"
 #include "accessibility/ax_objects.h"
 #include "core_foundation/cf_values.h"
@@ -31,9 +34,12 @@ std::string CallLabel(const char* operation, const __AXUIElement* element,
          ToUtf8(attribute);
 }
 
-// What an attribute holds: another element, or a plain value.
+// What an attribute holds: another element, a text, or another plain value.
 struct Answer {
   int element = 0;
+  // A text is put into its string's storage while the world is locked, in one pass over the
+  // field's text; the string is made around it afterwards, as making it takes the registry.
+  std::optional<StringStorage> text;
   ElementValue value;
 };
 
@@ -60,14 +66,21 @@ AXError Resolve(World& world, const __AXUIElement& element, std::u16string_view 
   if (application == nullptr || record == nullptr || record->gone || record->pid != element.pid) {
     return kAXErrorInvalidUIElement;
   }
+  const ElementValue* value;
   if (attribute == kValue) {
-    answer->value = record->value;
+    value = &record->value;
   } else if (attribute == kSelectedRange) {
-    answer->value = record->selectedRange;
+    value = &record->selectedRange;
   } else {
     return kAXErrorAttributeUnsupported;
   }
-  return answer->value.kind == ElementValue::Kind::kNone ? kAXErrorNoValue : kAXErrorSuccess;
+  if (value->kind == ElementValue::Kind::kNone) return kAXErrorNoValue;
+  if (value->kind == ElementValue::Kind::kText) {
+    answer->text.emplace(value->text);
+  } else {
+    answer->value = *value;
+  }
+  return kAXErrorSuccess;
 }
 
 }  // namespace
@@ -112,8 +125,13 @@ AXError AXUIElementCopyAttributeValue(AXUIElementRef element, CFStringRef attrib
     result = sim::Resolve(sim::TheWorld(), *object, name, &answer);
   }
   if (result != kAXErrorSuccess) return result;
-  *value = answer.element != 0 ? sim::NewElementRef(object->pid, answer.element)
-                               : sim::NewValueObject(answer.value);
+  if (answer.element != 0) {
+    *value = sim::NewElementRef(object->pid, answer.element);
+  } else if (answer.text) {
+    *value = sim::NewString(std::move(*answer.text));
+  } else {
+    *value = sim::NewValueObject(answer.value);
+  }
   return kAXErrorSuccess;
 }
 

@@ -121,6 +121,31 @@ bool EncodeUtf8(std::u16string_view units, bool strict, std::string* out) {
 
 CFStringRef NewString(std::u16string_view units) { return Adopt(new __CFString(units)); }
 
+CFStringRef NewString(StringStorage&& storage) { return Adopt(new __CFString(std::move(storage))); }
+
+// One pass for text that fits in eight bits, which is most text: each stretch is narrowed while
+// its units are checked, in a loop the compiler can vectorize.
+StringStorage::StringStorage(std::u16string_view units) : size_(units.size()) {
+  constexpr std::size_t kStretch = 256;
+  latin1_.reset(new char[size_ + 1]);
+  for (std::size_t start = 0; start < size_; start += kStretch) {
+    const std::size_t end = std::min(size_, start + kStretch);
+    char16_t seen = 0;
+    for (std::size_t i = start; i < end; ++i) {
+      seen |= units[i];
+      latin1_[i] = static_cast<char>(units[i]);
+    }
+    if (seen > 0xFF) {
+      latin1_.reset();
+      units_.reset(new char16_t[size_ + 1]);
+      units.copy(units_.get(), size_);
+      units_[size_] = u'\0';
+      return;
+    }
+  }
+  latin1_[size_] = '\0';
+}
+
 bool StringText(CFStringRef string, const char* operation, std::u16string_view* text) {
   auto* object = As<__CFString>(string, kTypeString, operation);
   if (object == nullptr) return false;
@@ -153,19 +178,10 @@ std::u16string FromUtf8(const std::string& utf8) {
 
 }  // namespace sim
 
-__CFString::__CFString(std::u16string_view units)
-    : Object(sim::kTypeString), data_(nullptr), size_(units.size()) {
-  if (std::all_of(units.begin(), units.end(), [](char16_t unit) { return unit <= 0xFF; })) {
-    latin1_ = new char[units.size() + 1];
-    std::transform(units.begin(), units.end(), latin1_,
-                   [](char16_t unit) { return static_cast<char>(unit); });
-    latin1_[units.size()] = '\0';
-    return;
-  }
-  auto* copy = new char16_t[units.size() + 1];
-  units.copy(copy, units.size());
-  data_ = copy;
-  owned_ = true;
+__CFString::__CFString(sim::StringStorage&& storage)
+    : Object(sim::kTypeString), data_(storage.units_.release()), size_(storage.size_) {
+  owned_ = data_ != nullptr;
+  latin1_ = storage.latin1_.release();
 }
 
 std::u16string_view __CFString::text() const {

@@ -2,6 +2,7 @@
 // stand-in that make or read them.
 #pragma once
 
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -10,11 +11,30 @@
 
 #include "core_foundation/object.h"
 
+namespace sim {
+
+// A string's text in the storage the framework gives it: eight bits when every unit fits, else
+// UTF-16 units, NUL-terminated either way. Made apart from any string, and so without the
+// registry, so that it can be made while the world is locked and a string made around it after.
+class StringStorage {
+ public:
+  explicit StringStorage(std::u16string_view units);
+
+ private:
+  friend struct ::__CFString;
+  std::unique_ptr<char[]> latin1_;
+  std::unique_ptr<char16_t[]> units_;
+  std::size_t size_;
+};
+
+}  // namespace sim
+
 struct __CFString : sim::Object {
   // A constant over static text, usable before anything runs (the run loop mode names).
   constexpr __CFString(const char16_t* literal, std::size_t size)
       : Object(sim::kTypeString), data_(literal), size_(size) {}
-  explicit __CFString(std::u16string_view units);
+  explicit __CFString(std::u16string_view units) : __CFString(sim::StringStorage(units)) {}
+  explicit __CFString(sim::StringStorage&& storage);
   ~__CFString() override { DropContents(); }
   void DropContents() override;
   bool Equals(const Object& other) const override;
@@ -76,6 +96,7 @@ namespace sim {
 
 // A new string with one reference owned by the caller.
 CFStringRef NewString(std::u16string_view units);
+CFStringRef NewString(StringStorage&& storage);
 // The text of a string reference; false after a fault when it is not a live string.
 bool StringText(CFStringRef string, const char* operation, std::u16string_view* text);
 std::string ToUtf8(std::u16string_view units);     // unpaired surrogates become U+FFFD
