@@ -1,9 +1,11 @@
 'use strict';
 // Every suite: the C++ unit tests in a normal and a sanitizer build, then the node:test suites
-// against both builds of the programs and the add-on. The suites drive the simulated desktop, so
-// these builds are simulated on every platform; they have folders of their own, and the build
-// that `npm install` made is left as it is. On a Mac the real deliverables are built too (the
-// README's build), and wherever a macOS SDK is given the macOS build is checked (macos/check.js).
+// against both builds of the programs and the add-on, and against the release build once more
+// under each other Node.js release the package supports (other-nodes.js). The suites drive the
+// simulated desktop, so these builds are simulated on every platform; they have folders of their
+// own, and the build that `npm install` made is left as it is. On a Mac the real deliverables are
+// built too (the README's build), and wherever a macOS SDK is given the macOS build is checked
+// (macos/check.js).
 //
 // The tools are checked first. Then every step runs, also after one fails (a step that needs a
 // build that failed is not run), CMake's progress shows only for a build that fails, and one
@@ -13,6 +15,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { build, quietBuilds, root } = require('./build');
 const { checkMacos } = require('./macos/check');
+const { otherNode, otherNodeVersions } = require('./other-nodes');
 const { runStress, addressSanitizerEnvironment } = require('./stress');
 const { createRun, ctestCounts, nodeCounts } = require('./test-run');
 const { missingTestTools, missingTestToolsMessage } = require('./test-tools');
@@ -61,6 +64,33 @@ async function everySuite(run) {
     console.log(`\n# ${name}`);
     await run.program(name, process.execPath, ['--test', '--test-concurrency=1', ...suites], {
       cwd: root, env: { ...process.env, ...each.env }, counts: nodeCounts,
+    });
+  }
+
+  // The same suites under the other Node.js releases the package supports, against the release
+  // build: the add-on looks some of its Node-API functions up at run time, and must behave the
+  // same whether a release offers them or not.
+  for (const version of otherNodeVersions) {
+    const name = `node suites, release build, Node.js ${version}`;
+    if (!builds[0].out) {
+      run.skip(name, 'its build failed');
+      continue;
+    }
+    console.log(`\n# ${name}`);
+    let found;
+    try {
+      found = otherNode(root, version);
+    } catch (error) {
+      console.error(`# ${name}: ${error.message.split('\n')[0]}`);
+      run.record(name, false, null);
+      continue;
+    }
+    if (found.skipped) {
+      run.skip(name, found.skipped);
+      continue;
+    }
+    await run.program(name, found.binary, ['--test', '--test-concurrency=1', ...suites], {
+      cwd: root, env: { ...process.env, ...builds[0].env }, counts: nodeCounts,
     });
   }
 
