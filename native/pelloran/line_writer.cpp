@@ -21,7 +21,8 @@ WriteResult writeLine(int fd, std::string_view line) {
     }
     if (put < 0 && errno == EINTR) continue;
     if (put < 0 && errno == EPIPE) return WriteResult::kReaderGone;
-    if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitUntilReady(fd, POLLOUT)) continue;
+    if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && waitUntilReady(fd, POLLOUT))
+      continue;
     return WriteResult::kFailed;
   }
   return WriteResult::kWritten;

@@ -8,8 +8,8 @@
 
 namespace ostwick {
 
-// Runs on the JavaScript thread of `env`. Opens the channel around `callback`; when the host cannot create
-// it, its error is left pending and the channel stays closed, so every event is dropped.
+// Runs on the JavaScript thread of `env`. Opens the channel around `callback`; when the host cannot
+// create it, its error is left pending and the channel stays closed, so every event is dropped.
 void OpenEventChannel(Napi::Env env, Napi::Function callback);
 
 // Runs on the JavaScript thread, or in the cleanup of the environment that opened the channel.
