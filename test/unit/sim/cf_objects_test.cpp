@@ -140,6 +140,7 @@ TEST_F(CfObjects, LongTextIsKeptInEightBitsOnlyWhenEveryUnitFits) {
     }
   }
 }
+
 // A long string is described by its start and its length.
 TEST_F(CfObjects, LongStringsAreDescribedByTheirStart) {
   std::u16string text(100, u'a');
