@@ -45,4 +45,10 @@ napi_status MakeJsStringKeeping(napi_env env, TextForm form, CFTypeRef string, c
 // string, whether or not this host offers those.
 bool WorthKeeping(TextForm form, std::size_t length);
 
+// Keeps `text` in its platform string (ElementText::Keep) when it is worth keeping; false for a
+// text that is to be copied instead.
+inline bool KeepIfWorth(ElementText& text) {
+  return WorthKeeping(FormOf(text), text.length()) && text.Keep();
+}
+
 }  // namespace ostwick

@@ -11,6 +11,11 @@
 namespace sim {
 namespace {
 
+// Eight-bit text as UTF-16 units, as the framework widens it.
+void Widen(const char* bytes, std::size_t count, char16_t* units) {
+  for (std::size_t i = 0; i < count; ++i) units[i] = static_cast<unsigned char>(bytes[i]);
+}
+
 // Strict UTF-8 to UTF-16; false on any malformed sequence.
 bool DecodeUtf8(const std::string& bytes, std::u16string* units) {
   units->clear();
@@ -188,7 +193,7 @@ std::u16string_view __CFString::text() const {
   if (latin1_ != nullptr) {
     std::call_once(widened_, [this] {
       auto* wide = new char16_t[size_ + 1];
-      for (std::size_t i = 0; i < size_; ++i) wide[i] = static_cast<unsigned char>(latin1_[i]);
+      sim::Widen(latin1_, size_, wide);
       data_ = wide;
       owned_ = true;
     });
@@ -218,10 +223,9 @@ void __CFString::DropContents() {
 std::string __CFString::Describe() const {
   constexpr std::size_t kShown = 64;
   if (size_ <= kShown + 16) return "CFString \"" + sim::ToUtf8(text()) + "\"";
-  std::u16string start;
+  std::u16string start(kShown, u'\0');
   if (latin1_ != nullptr) {
-    for (std::size_t i = 0; i < kShown; ++i)
-      start.push_back(static_cast<unsigned char>(latin1_[i]));
+    sim::Widen(latin1_, kShown, &start[0]);
   } else {
     start.assign(data_, kShown);
     if ((start.back() & 0xFC00) == 0xD800) start.pop_back();  // not half of a pair
@@ -317,7 +321,7 @@ void CFStringGetCharacters(CFStringRef theString, CFRange range, UniChar* buffer
   const auto count = static_cast<std::size_t>(range.length);
   // Eight-bit text is widened as it is copied, as the framework does.
   if (const char* bytes = object->latin1()) {
-    for (std::size_t i = 0; i < count; ++i) buffer[i] = static_cast<unsigned char>(bytes[from + i]);
+    sim::Widen(bytes + from, count, reinterpret_cast<char16_t*>(buffer));
     return;
   }
   object->text().substr(from, count).copy(reinterpret_cast<char16_t*>(buffer), count);
