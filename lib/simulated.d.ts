@@ -157,8 +157,17 @@ declare namespace desktop {
     frontmost(): SimulatedApplication | null;
     /** Makes an application frontmost (null: none) without any announcement, as at start-up. */
     setFrontmost(application: SimulatedApplication | null): void;
-    /** Whether the host holds the Accessibility permission. Without it no focus or value is seen. */
+    /**
+     * Whether the host holds the Accessibility permission, and with it the permission to post
+     * events. Without it no focus or value is seen, and typeText and postKeyChord give false.
+     */
     setTrusted(trusted: boolean): void;
+    /**
+     * The permission to post events alone, which macOS checks apart from the Accessibility one
+     * and which can differ from it. Without it typeText and postKeyChord give false and post
+     * nothing; an event posted anyway is dropped.
+     */
+    setPostEventAccess(granted: boolean): void;
 
     /**
      * The user holds these modifier keys (the bits of `modifiers`, as postKeyChord takes them;

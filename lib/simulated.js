@@ -167,9 +167,15 @@ const desktop = {
     control.setFrontmost(application === null ? 0 : application.pid);
   },
 
-  // Whether the host holds the Accessibility permission (isAxTrusted()).
+  // Whether the host holds the Accessibility permission (isAxTrusted()), and with it the
+  // permission to post events.
   setTrusted(trusted) {
     control.setTrusted(trusted);
+  },
+
+  // The permission to post events alone: without it what the host posts is dropped.
+  setPostEventAccess(granted) {
+    control.setPostEventAccess(granted);
   },
 
   // The user holds these modifier keys (the bits of postKeyChord's mask; 0: none) while the host

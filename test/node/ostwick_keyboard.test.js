@@ -69,6 +69,7 @@ test('a chord creates both events, sets flags, posts, then releases in that orde
   desktop.clearCalls();
   ostwick.postKeyChord(3, 2);
   assert.deepStrictEqual(desktop.calls(), [
+    'CGPreflightPostEventAccess',
     'CGEventCreateKeyboardEvent 3 down', 'CGEventCreateKeyboardEvent 3 up',
     'CGEventSetFlags #1 3 down 0x20000', 'CGEventSetFlags #2 3 up 0x20000',
     'CGEventPost 0 #1 3 down', 'CGEventPost 0 #2 3 up',
@@ -87,8 +88,8 @@ test('a chord whose events cannot both be created posts nothing and releases wha
     desktop.inject('CGEventCreateKeyboardEvent', injection);
     assert.strictEqual(ostwick.postKeyChord(9, 15), false, what);
     assert.deepStrictEqual(desktop.keyboardEvents(), [], what);
-    assert.deepStrictEqual(desktop.calls().filter((c) => !c.startsWith('CGEventCreate')), releases,
-      what);
+    assert.deepStrictEqual(desktop.calls().filter((c) => !c.startsWith('CGEventCreate')),
+      ['CGPreflightPostEventAccess', ...releases], what);
     assert.deepStrictEqual(desktop.liveObjects(), [], what);
   }
 });
@@ -181,4 +182,42 @@ test('an event that cannot be created at the third chunk stops after 40 units', 
     // Nothing is retried after the failure.
     assert.strictEqual(desktop.calls().filter((c) => c.startsWith('CGEventCreate')).length, 6, what);
   }
+});
+
+// Without the permission to post events macOS drops whatever the process posts, and CGEventPost
+// cannot say so: the answer must come from asking first.
+test('without the permission to post events: false, nothing made or posted, the field unchanged', () => {
+  const cases = [
+    ['the Accessibility permission is missing', () => desktop.setTrusted(false)],
+    ['only the permission to post is missing', () => desktop.setPostEventAccess(false)],
+  ];
+  const calls = [
+    ['typeText', () => ostwick.typeText('hello')],
+    ['a long typeText', () => ostwick.typeText(letters(45))],
+    ['postKeyChord', () => ostwick.postKeyChord(9, 1)],
+    ['postKeyChord Delete', () => ostwick.postKeyChord(51)],
+  ];
+  for (const [why, revoke] of cases) {
+    for (const [what, call] of calls) {
+      desktop.reset();
+      desktop.addApplication({ pid: 7, name: 'Alpha' });
+      const field = desktop.addElement(7, { value: 'kept' });
+      desktop.setFocused(7, field, { notify: false });
+      desktop.setFrontmost(7);
+      revoke();
+      desktop.clearCalls();
+      assert.strictEqual(call(), false, `${what}, ${why}`);
+      assert.deepStrictEqual(desktop.calls(), ['CGPreflightPostEventAccess'], `${what}, ${why}`);
+      assert.strictEqual(desktop.createdEventCount(), 0, `${what}, ${why}`);
+      assert.strictEqual(desktop.elementValue(field), 'kept', `${what}, ${why}`);
+      // The empty text has nothing to post, and asks nothing.
+      desktop.clearCalls();
+      assert.strictEqual(ostwick.typeText(''), true, why);
+      assert.deepStrictEqual(desktop.calls(), [], why);
+    }
+  }
+  // Granted again, typing goes through; the answer is asked anew at each call.
+  desktop.setPostEventAccess(true);
+  assert.strictEqual(ostwick.typeText('!'), true);
+  assert.strictEqual(desktop.postedEventCount(), 2);
 });

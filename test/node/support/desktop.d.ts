@@ -45,8 +45,11 @@ export interface Control {
   // changed, posts the activation notification as activate() does.
   activationRequests(): { pid: number; options: number }[];
   // Without trust every accessibility call fails with kAXErrorAPIDisabled, except creating an
-  // application element.
+  // application element. It sets the permission to post events too.
   setTrusted(trusted: boolean): void;
+  // The permission to post events alone (CGPreflightPostEventAccess): without it every posted
+  // event is dropped, neither delivered, counted nor recorded.
+  setPostEventAccess(granted: boolean): void;
   // An unresponsive application answers no accessibility message: each call that messages it
   // (copying or setting an attribute, adding or removing a notification) waits for the
   // messaging timeout in effect for the object it is made on (set on that very object with

@@ -118,6 +118,37 @@ TEST_F(TypingDelivery, CaretMovesSetTheRangeOnlyAndPostNothing) {
   EXPECT_TRUE(g_notifications.empty());
 }
 
+// Without the permission to post events the window server drops what the process posts.
+TEST_F(TypingDelivery, EventsPostedWithoutThePermissionToPostAreDropped) {
+  struct Case {
+    const char* description;
+    void (*revoke)();
+    bool trusted;  // what AXIsProcessTrusted says meanwhile
+  };
+  const Case cases[] = {
+      {"untrusted", [] { sim::SetTrusted(false); }, false},
+      {"the permission to post alone", [] { sim::SetPostEventAccess(false); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.description);
+    c.revoke();
+    EXPECT_FALSE(CGPreflightPostEventAccess());
+    EXPECT_EQ(AXIsProcessTrusted() != 0, c.trusted);
+    Press(sim::kKeyA, u"y");
+    EXPECT_EQ(ValueOf(field_).text, u"hello");
+    EXPECT_EQ(sim::PostedKeyboardEventCount(), 0u);
+    EXPECT_TRUE(sim::PostedKeyboardEvents().empty());
+    EXPECT_EQ(sim::CreatedKeyboardEventCount(), 2u) << "creation itself needs no permission";
+    EXPECT_EQ(sim::PumpMainRunLoop(), 0u);
+    sim::SetTrusted(true);
+    EXPECT_TRUE(CGPreflightPostEventAccess());
+    sim::ClearKeyboardEvents();
+  }
+  sim::SetPostEventAccess(false);
+  sim::ResetDesktop();
+  EXPECT_TRUE(CGPreflightPostEventAccess()) << "a reset grants it again";
+}
+
 TEST_F(TypingDelivery, WithoutASelectedRangeTheCaretIsAtTheEnd) {
   ASSERT_TRUE(sim::SetSelectedRange(field_, ElementValue::None()));
   Press(sim::kKeyDelete);

@@ -27,9 +27,15 @@ void Release(KeyEvents* events) {
   events->up.reset();
 }
 
+// Without the permission to post events (TCC's, from macOS 10.15) the window server drops every
+// event the process posts, and CGEventPost cannot say so: CGPreflightPostEventAccess (CGEvent.h)
+// is the only way to know. It never prompts.
+bool MayPost() { return CGPreflightPostEventAccess(); }
+
 }  // namespace
 
 bool PostChord(CGKeyCode key, CGEventFlags flags) {
+  if (!MayPost()) return false;
   KeyEvents events = CreateKeyEvents(key);
   bool created = events.down && events.up;
   if (created) {
@@ -44,6 +50,8 @@ bool PostChord(CGKeyCode key, CGEventFlags flags) {
 }
 
 bool PostText(std::u16string_view text) {
+  if (text.empty()) return true;
+  if (!MayPost()) return false;
   for (std::size_t start = 0; start < text.size();) {
     std::size_t length = ChunkLength(text, start);
     KeyEvents events = CreateKeyEvents(0);

@@ -9,12 +9,13 @@
 namespace ostwick {
 
 // Presses and releases `key` with exactly `flags` on both events. False, with nothing posted,
-// when either event cannot be created.
+// without the permission to post events or when either event cannot be created.
 bool PostChord(CGKeyCode key, CGEventFlags flags);
 
 // Posts the text chunk by chunk (ChunkLength), each as a press and a release of key code 0 that
-// carry the chunk's units and no modifier flags. False at the first chunk whose events cannot be
-// created; the chunks before it stay posted. True for the empty text, which posts nothing.
+// carry the chunk's units and no modifier flags. False, with nothing posted, without the
+// permission to post events; false at the first chunk whose events cannot be created, the
+// chunks before it staying posted. True for the empty text, which posts and asks nothing.
 bool PostText(std::u16string_view text);
 
 }  // namespace ostwick

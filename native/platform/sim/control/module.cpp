@@ -21,6 +21,7 @@ constexpr Export kExports[] = {
     {"postActivationWithoutApplication", PostActivationWithoutApplication},
     {"activationRequests", ActivationRequests},
     {"setTrusted", SetTrusted},
+    {"setPostEventAccess", SetPostEventAccess},
     {"setResponsive", SetResponsive},
     {"setModifierFlags", SetModifierFlags},
     {"addElement", AddElement},

@@ -127,6 +127,15 @@ Napi::Value SetTrusted(const Napi::CallbackInfo& info) {
   return info.Env().Undefined();
 }
 
+Napi::Value SetPostEventAccess(const Napi::CallbackInfo& info) {
+  bool granted;
+  if (!ReadBoolean(info.Env(), Argument(info, 0), "setPostEventAccess: granted", &granted)) {
+    return Napi::Value();
+  }
+  sim::SetPostEventAccess(granted);
+  return info.Env().Undefined();
+}
+
 Napi::Value SetResponsive(const Napi::CallbackInfo& info) {
   pid_t pid;
   bool responsive;

@@ -48,6 +48,7 @@ CGEventFlags CGEventGetFlags(CGEventRef event);
 void CGEventKeyboardSetUnicodeString(CGEventRef event, UniCharCount stringLength,
                                      const UniChar* unicodeString);
 void CGEventPost(CGEventTapLocation tap, CGEventRef event);
+bool CGPreflightPostEventAccess(void);
 
 #ifdef __cplusplus
 }

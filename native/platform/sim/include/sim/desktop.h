@@ -118,8 +118,14 @@ std::vector<MessagingWait> MessagingWaits();
 double MessagingClock();
 
 // Whether AXIsProcessTrusted answers true. Without trust the accessibility calls fail with
-// kAXErrorAPIDisabled (creating an application element still works, as on the platform).
+// kAXErrorAPIDisabled (creating an application element still works, as on the platform). It
+// sets the permission to post events too: one switch in System Settings' Accessibility list
+// grants both.
 void SetTrusted(bool trusted);
+// The permission to post events alone (CGPreflightPostEventAccess), which TCC keeps apart from
+// the accessibility one and which can differ from it. Without it every posted event is dropped:
+// none is delivered, counted or recorded.
+void SetPostEventAccess(bool granted);
 
 // A new element of pid; its id (> 0), or 0 for an unknown pid. A selected range of kind kNone
 // means the element has no "AXSelectedTextRange" attribute. While it is the frontmost

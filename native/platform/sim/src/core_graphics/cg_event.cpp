@@ -1,10 +1,11 @@
 // CoreGraphics keyboard events of the simulated desktop. Posting records a snapshot of the event
 // (while recording is on) and counts it either way; the frontmost application's focused text
-// element takes the key (typing_delivery.cpp).
+// element takes the key (typing_delivery.cpp). Without the permission to post, nothing is.
 #include <cstdio>
 #include <mutex>
 
 #include "core_foundation/object.h"
+#include "core_graphics/post_event_access.h"
 #include "instrumentation/call_trace.h"
 #include "instrumentation/failure_injection.h"
 #include "sim/calls.h"
@@ -156,6 +157,8 @@ void CGEventPost(CGEventTapLocation tap, CGEventRef event) {
                    (object != nullptr ? object->Label() : "?"));
   }
   if (object == nullptr) return;
+  // Without the permission the event never reaches the stream (post_event_access.cpp).
+  if (!sim::PostEventAccess()) return;
   // Before the events mutex: delivery takes the world lock and queues a notification.
   sim::DeliverToFocusedElement({object->keyCode, object->keyDown, object->flags, object->units});
   sim::Events& events = sim::State();

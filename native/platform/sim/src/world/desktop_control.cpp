@@ -24,6 +24,7 @@ void ResetDesktop() {
     world.frontmost = 0;
     world.workspaceFrontmost = 0;
     world.trusted = true;
+    world.postEventAccess = true;
     world.messagingClock = 0;
     world.messagingWaits.clear();
     ++world.generation;
@@ -117,6 +118,12 @@ double MessagingClock() {
 void SetTrusted(bool trusted) {
   auto lock = LockWorld();
   TheWorld().trusted = trusted;
+  TheWorld().postEventAccess = trusted;
+}
+
+void SetPostEventAccess(bool granted) {
+  auto lock = LockWorld();
+  TheWorld().postEventAccess = granted;
 }
 
 int AddElement(pid_t pid, const ElementValue& value, const ElementValue& selectedRange) {

@@ -56,6 +56,9 @@ struct World {
   // itself. Kept by a reset: it describes the host, not the desktop.
   bool applicationRunning = true;
   bool trusted = true;
+  // The permission to post events (TCC's "post event" service), which CGPreflightPostEventAccess
+  // reports; without it the window server drops what the process posts.
+  bool postEventAccess = true;
   double messagingClock = 0;  // seconds waited for applications that did not answer
   std::vector<MessagingWait> messagingWaits;
   // Bumped by a reset; work queued before it no longer runs.
