@@ -14,7 +14,7 @@ const { Worker } = require('node:worker_threads');
 const {
   supportPath, recorder, settle, twoApplications, freshDesktop,
 } = require('./fixtures/ostwick_support');
-const { watchIntervals } = require('./fixtures/host_timers');
+const { watchIntervals, replaceIntervals } = require('./fixtures/host_timers');
 
 const { ostwick, desktop } = require(supportPath);
 const fresh = freshDesktop({ ostwick, desktop });
@@ -148,6 +148,108 @@ describe('in a plain host', () => {
     assert.equal(timer.ticks, ticks);
     desktop.pump();
     assert.deepEqual(await heard(r, 2), [['app', 'Beta'], ['value', 'beta text']]);
+  });
+});
+
+describe('a plain host whose timers are not Node.js\'s', () => {
+  asAPlainHost();
+  let replaced = null;
+  afterEach(() => {
+    replaced?.restore();
+    replaced = null;
+  });
+
+  // Whether something turned the main run loop since the switch: then AppKit's refresh has run,
+  // and a pump finds nothing left.
+  const turnedSince = () => desktop.pump() === 0;
+
+  test('a setInterval that returns a number: the same turning, cleared with that number', async () => {
+    twoApplications(desktop);
+    const timers = new Map();
+    const cleared = [];
+    let ticks = 0;
+    replaced = replaceIntervals({
+      make(real, callback, delay) {
+        const timeout = real.setInterval(() => { ticks += 1; callback(); }, delay);
+        timeout.unref();
+        timers.set(timers.size + 1, timeout);
+        return timers.size;
+      },
+      clear(real, id) {
+        cleared.push(id);
+        real.clearInterval(timers.get(id));
+      },
+    });
+    const r = recorder();
+    assert.equal(ostwick.start(r.callback), true);
+    assert.deepEqual(await heard(r, 1), [['value', 'alpha text']]);
+    desktop.activate(9);
+    assert.deepEqual(await heard(r, 2), [['app', 'Beta'], ['value', 'beta text']]);
+    ostwick.stop();
+    assert.deepEqual(cleared, [1]);
+    const before = ticks;
+    desktop.activate(7);
+    await severalTicks();
+    assert.equal(ticks, before, 'the interval was cleared');
+    assert.equal(turnedSince(), false);
+  });
+
+  test('a setInterval that throws: start throws it and leaves the add-on stopped', async () => {
+    twoApplications(desktop);
+    const failure = new Error('no timers here');
+    replaced = replaceIntervals({ make() { throw failure; } });
+    assert.throws(() => ostwick.start(() => {}), (error) => error === failure);
+    assert.deepEqual(desktop.observers(), []);
+    assert.equal(desktop.activationObserverCount(), 0);
+    replaced.restore();
+    // Stopped indeed: a new start starts afresh, and hears the application in front.
+    const r = recorder();
+    assert.equal(ostwick.start(r.callback), true);
+    assert.deepEqual(await heard(r, 1), [['value', 'alpha text']]);
+  });
+
+  test('a timer that stop cannot clear: stop ends the turning, and its ticks do nothing', async () => {
+    const cases = [
+      ['clearInterval throws', (made) => ({ clear() { made.tried += 1; throw new Error('no'); } })],
+      // Fake timers installed while started know nothing of the real timer.
+      ['fake timers installed while started', (made) => ({
+        make: () => 1, clear() { made.tried += 1; },
+      })],
+    ];
+    for (const [what, fakes] of cases) {
+      desktop.reset();
+      twoApplications(desktop);
+      const made = { tried: 0 };
+      timers = watchIntervals();
+      const r = recorder();
+      ostwick.start(r.callback);
+      await heard(r, 1);
+      const [stale] = timers.made;
+      replaced = replaceIntervals(fakes(made));
+      assert.equal(ostwick.stop(), undefined, what);
+      assert.equal(made.tried, 1, what);
+      replaced.restore();
+      desktop.activate(9);
+      const ticks = stale.ticks;
+      await severalTicks();
+      assert.ok(stale.ticks > ticks, `${what}: the stale timer still fires`);
+      assert.equal(turnedSince(), false, `${what}: but turns nothing`);
+      assert.deepEqual(r.take(), [], what);
+
+      // Started again: one new timer, which turns; the stale one stays idle after the next stop.
+      ostwick.start(r.callback);
+      assert.equal(timers.made.length, 2, what);
+      assert.deepEqual(await heard(r, 1), [['value', 'beta text']], what);
+      ostwick.stop();
+      assert.equal(timers.made[1].cleared, true, what);
+      desktop.activate(7);
+      await severalTicks();
+      assert.equal(turnedSince(), false, `${what}: nothing turns once stopped`);
+      timers.restore();
+      timers = null;
+      // The stale timer fires until the process ends, unreferenced; here it goes.
+      clearInterval(stale.timeout);
+    }
   });
 });
 

@@ -5,6 +5,7 @@
 #include "main_run_loop_pump.h"
 
 #include <atomic>
+#include <cstdint>
 
 #include "core/main_run_loop.h"
 #include "napi_status.h"
@@ -18,19 +19,28 @@ namespace {
 // second, each time for one empty, non-waiting pass of the main run loop.
 constexpr int32_t kIntervalMilliseconds = 15;
 
-// The timer of the main thread's environment; only that thread touches it.
+// The timer of the main thread's environment; only that thread touches it. What setInterval
+// returned (a Node.js Timeout, a browser's number, anything a host gives) is kept as a property
+// of an object of ours, so that one strong reference holds any kind of value.
 struct Timer {
-  napi_env env = nullptr;      // null: no timer
-  napi_ref timeout = nullptr;  // what setInterval returned, for clearInterval
+  napi_env env = nullptr;     // null: no timer
+  napi_ref holder = nullptr;  // { timeout: what setInterval returned }, for clearInterval
+  uintptr_t serial = 0;       // the serial its tick function carries
 };
 Timer g_timer;
+// The last serial given to a timer. A tick whose serial is not the current timer's is one that
+// could not be cleared (a throwing clearInterval, fake timers installed meanwhile): it does
+// nothing, so that stop ends the turning whatever the host's timers do.
+uintptr_t g_lastSerial = 0;
+
+constexpr char kTimeoutProperty[] = "timeout";
 
 // Whether the current started period wants the main run loop turned. Stop clears it from any
 // thread; the timer, on the main thread, goes at its next tick when stop could not clear it.
 std::atomic<bool> g_wanted{false};
 
 void Forget(void*) {
-  if (g_timer.timeout != nullptr) napi_delete_reference(g_timer.env, g_timer.timeout);
+  if (g_timer.holder != nullptr) napi_delete_reference(g_timer.env, g_timer.holder);
   g_timer = Timer();
 }
 
@@ -48,58 +58,51 @@ napi_status CallGlobal(napi_env env, const char* name, size_t count, const napi_
   return napi_call_function(env, global, function, count, arguments, result);
 }
 
-// Runs on the main thread: clearInterval with the timer, which is forgotten whatever that gave.
+// Runs on the main thread: clearInterval with what setInterval returned. The timer is forgotten
+// whatever that gave, so that its later ticks, if it still fires, do nothing.
 napi_status ClearTimer(napi_env env) {
+  napi_value holder;
   napi_value timeout;
-  napi_status status = napi_get_reference_value(env, g_timer.timeout, &timeout);
+  napi_status status = napi_get_reference_value(env, g_timer.holder, &holder);
+  if (status == napi_ok) status = napi_get_named_property(env, holder, kTimeoutProperty, &timeout);
   if (status == napi_ok) status = CallGlobal(env, "clearInterval", 1, &timeout, nullptr);
   napi_remove_env_cleanup_hook(env, Forget, nullptr);
   Forget(nullptr);
   return status;
 }
 
+// Nothing may be thrown from a timer, nor from stop for a timer that is gone anyway: a failure
+// is dropped.
+void ClearTimerQuietly(napi_env env) {
+  if (ClearTimer(env) != napi_ok) {
+    napi_value ignored;
+    napi_get_and_clear_last_exception(env, &ignored);
+  }
+}
+
 // Called by the host's timers on the main thread, from its event loop, outside any turn of the
 // main run loop.
-napi_value Tick(napi_env env, napi_callback_info) {
-  if (env != g_timer.env) return nullptr;
+napi_value Tick(napi_env env, napi_callback_info info) {
+  void* data = nullptr;
+  if (napi_get_cb_info(env, info, nullptr, nullptr, nullptr, &data) != napi_ok) return nullptr;
+  if (env != g_timer.env || reinterpret_cast<uintptr_t>(data) != g_timer.serial) return nullptr;
   if (g_wanted.load() && MayTurnMainRunLoop()) {
     TurnMainRunLoop();
     return nullptr;
   }
   // Stopped from another thread, or the host now runs the main run loop itself (Electron, once
-  // its application runs): the timer goes. Nothing may be thrown from a timer, so a failure is
-  // dropped; the timer, forgotten, then does nothing at its later ticks.
-  if (ClearTimer(env) != napi_ok) {
-    napi_value ignored;
-    napi_get_and_clear_last_exception(env, &ignored);
-  }
+  // its application runs): the timer goes.
+  ClearTimerQuietly(env);
   return nullptr;
 }
 
-// Runs on the main thread: setInterval(tick, interval), then unref() on what it returned where
-// that has one (a Node.js Timeout), so that the timer never keeps the host alive by itself.
-napi_status MakeTimer(napi_env env) {
-  napi_value arguments[2];
-  napi_value timeout = nullptr;
-  napi_status status = napi_create_function(env, "ostwickMainRunLoop", NAPI_AUTO_LENGTH, Tick,
-                                            nullptr, &arguments[0]);
-  if (status == napi_ok) status = napi_create_int32(env, kIntervalMilliseconds, &arguments[1]);
-  // A host without a global setInterval gets no timer, and no events.
-  if (status == napi_ok) status = CallGlobal(env, "setInterval", 2, arguments, &timeout);
-  if (status != napi_ok || timeout == nullptr) return status;
-  status = napi_create_reference(env, timeout, 1, &g_timer.timeout);
-  if (status != napi_ok) {
-    CallGlobal(env, "clearInterval", 1, &timeout, nullptr);  // a timer never to be cleared: none
-    return status;
-  }
-  g_timer.env = env;
-  // The host frees its timers with the environment; the reference goes with them.
-  napi_add_env_cleanup_hook(env, Forget, nullptr);
-
-  // A browser's setInterval gives a number, which has nothing to unreference.
+// unref() on what setInterval returned where that has one (a Node.js Timeout), so that the timer
+// never keeps the host alive by itself. A browser's setInterval gives a number, which has
+// nothing to unreference.
+napi_status Unreference(napi_env env, napi_value timeout) {
   napi_value unref;
   napi_valuetype type = napi_undefined;
-  status = napi_typeof(env, timeout, &type);
+  napi_status status = napi_typeof(env, timeout, &type);
   if (status != napi_ok || type != napi_object) return status;
   status = napi_get_named_property(env, timeout, "unref", &unref);
   if (status == napi_ok) status = napi_typeof(env, unref, &type);
@@ -109,20 +112,64 @@ napi_status MakeTimer(napi_env env) {
   return status;
 }
 
+// Runs on the main thread: setInterval(tick, interval), kept, then unreferenced.
+napi_status MakeTimer(napi_env env) {
+  uintptr_t serial = ++g_lastSerial;
+  napi_value arguments[2];
+  napi_value timeout = nullptr;
+  napi_value holder;
+  napi_status status = napi_create_function(env, "ostwickMainRunLoop", NAPI_AUTO_LENGTH, Tick,
+                                            reinterpret_cast<void*>(serial), &arguments[0]);
+  if (status == napi_ok) status = napi_create_int32(env, kIntervalMilliseconds, &arguments[1]);
+  // A host without a global setInterval gets no timer, and no events.
+  if (status == napi_ok) status = CallGlobal(env, "setInterval", 2, arguments, &timeout);
+  if (status != napi_ok || timeout == nullptr) return status;
+  status = napi_create_object(env, &holder);
+  if (status == napi_ok) status = napi_set_named_property(env, holder, kTimeoutProperty, timeout);
+  if (status == napi_ok) status = napi_create_reference(env, holder, 1, &g_timer.holder);
+  if (status != napi_ok) {
+    // A timer never to be cleared: none. Its ticks carry a serial that is not current.
+    CallGlobal(env, "clearInterval", 1, &timeout, nullptr);
+    return status;
+  }
+  g_timer.env = env;
+  g_timer.serial = serial;
+  // The host frees its timers with the environment; the reference goes with them.
+  napi_add_env_cleanup_hook(env, Forget, nullptr);
+  return Unreference(env, timeout);
+}
+
 }  // namespace
 
-void StartMainRunLoopPump(Napi::Env env) {
-  if (!MayTurnMainRunLoop()) return;
+bool StartMainRunLoopPump(Napi::Env env) {
+  if (!MayTurnMainRunLoop()) return true;
   g_wanted.store(true);
   // A timer that a stop on another thread could not clear is still there, and serves again.
-  if (g_timer.env != nullptr) return;
-  ThrowIfFailed(env, MakeTimer(env));
+  if (g_timer.env != nullptr) return true;
+  napi_status status = MakeTimer(env);
+  if (status == napi_ok) return true;
+  g_wanted.store(false);
+  if (g_timer.env == env) {
+    // Made but not unreferenced: it would keep the host alive. It goes; the error stays the one
+    // that failed the start.
+    bool pending = false;
+    napi_value error = nullptr;
+    if (napi_is_exception_pending(env, &pending) != napi_ok) pending = false;
+    if (pending && napi_get_and_clear_last_exception(env, &error) != napi_ok) pending = false;
+    ClearTimerQuietly(env);
+    if (pending) {
+      Throw(env, error);
+      return false;
+    }
+  }
+  ThrowIfFailed(env, status);
+  return false;
 }
 
 void StopMainRunLoopPump(Napi::Env env) {
   g_wanted.store(false);
   if (!OnMainThread() || g_timer.env != env) return;
-  ThrowIfFailed(env, ClearTimer(env));
+  ClearTimerQuietly(env);
 }
 
 }  // namespace ostwick

@@ -11,10 +11,13 @@ namespace ostwick {
 // lock: the timer comes from the host's own setInterval, which is JavaScript. Makes a timer only
 // where the add-on may turn the main run loop (core/main_run_loop.h), so never on a worker and
 // never in a host that runs the main run loop itself.
-void StartMainRunLoopPump(Napi::Env env);
+// False, with the error pending and no timer left, when the host's setInterval threw or its
+// timer could not be kept: the caller then undoes the start.
+bool StartMainRunLoopPump(Napi::Env env);
 
 // Runs on the JavaScript thread of any environment, after stop, without the state lock. The
-// timer goes at once when `env` made it, otherwise at its next tick.
+// timer goes at once when `env` made it, otherwise at its next tick. Throws nothing: a timer
+// that the host cannot clear is forgotten, and its later ticks do nothing.
 void StopMainRunLoopPump(Napi::Env env);
 
 }  // namespace ostwick
