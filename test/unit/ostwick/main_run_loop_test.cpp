@@ -93,6 +93,25 @@ TEST_F(MainRunLoopTest, CatchingUpRunsEverythingReadyInOnePass) {
   EXPECT_EQ(g_activations, 41u);
 }
 
+// What AppKit autoreleases while the add-on turns the loop goes at the end of the pass: in a
+// plain host no event loop of AppKit's drains it, and without a pool it would stay for good.
+TEST_F(MainRunLoopTest, WhatATurnAutoreleasesIsReleasedWhenItEnds) {
+  for (bool catchUp : {false, true}) {
+    SCOPED_TRACE(catchUp ? "catching up" : "a turn");
+    Switches(3);
+    if (catchUp) {
+      ostwick::LetMainRunLoopCatchUp();
+    } else {
+      while (ostwick::TurnMainRunLoop() > 0) {
+      }
+    }
+    EXPECT_EQ(g_activations, 3u);
+    EXPECT_EQ(sim::AutoreleasedWithoutPoolCount(), 0u);
+    EXPECT_EQ(sim::LiveObjectDescriptions(), Strings{"NSWorkspace activation observer token"});
+    g_activations = 0;
+  }
+}
+
 TEST_F(MainRunLoopTest, CatchingUpLeavesTheLoopAloneWhereTheHostRunsIt) {
   sim::SetApplicationRunning(true);
   Switches(1);

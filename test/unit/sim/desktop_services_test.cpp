@@ -1,9 +1,11 @@
 // The workspace and keyboard event stand-ins.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "platform/autorelease_pool.h"
 #include "platform/core_graphics.h"
 #include "platform/workspace.h"
 #include "sim/calls.h"
@@ -83,6 +85,40 @@ TEST_F(DesktopServices, ActivationIsReportedOnTheMainQueueWhenFrontmostChanges) 
   EXPECT_EQ(sim::PumpMainRunLoop(), 2u);  // the refresh, and a notification for nobody
   EXPECT_EQ(g_activations.size(), 2u);
   EXPECT_EQ(sim::ActivationObserverCount(), 0u);
+}
+
+// AppKit autoreleases what it makes while the main run loop serves it; with no pool in place the
+// objects leak, as the Objective-C runtime's hidden pool keeps them.
+TEST_F(DesktopServices, WhatTheMainQueueAutoreleasesGoesWithItsPoolOrLeaks) {
+  Add(7, u"Notes", u"com.example.notes");
+  Add(9, u"Mail", u"com.example.mail");
+  workspace::ActivationObserver* token = workspace::AddActivationObserver(OnActivation);
+  auto run = [] { CFRunLoopRunInMode(kCFRunLoopDefaultMode, 0, false); };
+
+  ASSERT_TRUE(sim::ActivateApplication(9));
+  run();  // as a plain process's bare CFRunLoopRunInMode
+  EXPECT_EQ(sim::AutoreleasedWithoutPoolCount(), 2u);
+  ASSERT_TRUE(sim::ActivateApplication(7));
+  platform::WithAutoreleasePool(run);
+  ASSERT_TRUE(sim::ActivateApplication(9));
+  EXPECT_EQ(sim::PumpMainRunLoop(), 2u) << "the host's own turn drains a pool as AppKit's does";
+  ASSERT_TRUE(sim::ActivateApplication(7));
+  auto nested = [&] {
+    platform::WithAutoreleasePool(run);
+    ASSERT_TRUE(sim::ActivateApplication(9));
+    run();  // into the outer pool
+  };
+  platform::WithAutoreleasePool(nested);
+  EXPECT_EQ(g_activations.size(), 5u);
+  workspace::RemoveActivationObserver(token);
+
+  EXPECT_EQ(sim::AutoreleasedWithoutPoolCount(), 2u);
+  Strings leaked = sim::LiveObjectDescriptions();
+  std::sort(leaked.begin(), leaked.end());
+  EXPECT_EQ(leaked, (Strings{"NSNotification NSWorkspaceDidActivateApplicationNotification",
+                             "NSRunningApplication pid 9"}));
+  sim::ResetDesktop();
+  EXPECT_EQ(sim::AutoreleasedWithoutPoolCount(), 0u);
 }
 
 TEST_F(DesktopServices, FrontmostBundleIdentifierCases) {

@@ -17,13 +17,14 @@ bool MayTurnMainRunLoop();
 
 // Runs what the main run loop has ready in the default mode without waiting, source by source
 // while sources are handled, up to a bound so that the host's event loop is never starved.
-// Returns how many sources ran. Only where MayTurnMainRunLoop() holds, and without the state
-// lock: the sources call back into the add-on, which takes it.
+// Each pass runs inside an autorelease pool of its own. Returns how many sources ran. Only where
+// MayTurnMainRunLoop() holds, and without the state lock: the sources call back into the add-on,
+// which takes it.
 std::size_t TurnMainRunLoop();
 
 // One non-waiting pass of the main run loop in the default mode where the add-on may turn it,
-// nothing elsewhere: what an answer read from AppKit's state needs first. Events that the pass
-// queues reach JavaScript later, as always. Without the state lock.
+// nothing elsewhere: what an answer read from AppKit's state needs first. In a pool of its own.
+// Events that the pass queues reach JavaScript later, as always. Without the state lock.
 void LetMainRunLoopCatchUp();
 
 }  // namespace ostwick

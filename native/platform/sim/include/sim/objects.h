@@ -14,6 +14,11 @@ std::size_t LiveObjectCount();
 // One line per live object ("AXUIElement pid 7 element 3"), to say what leaked.
 std::vector<std::string> LiveObjectDescriptions();
 
+// Objects that the stand-in's frameworks autoreleased on a thread with no autorelease pool in
+// place (platform/autorelease_pool.h) since the last reset. They leak, as on macOS, and are
+// counted among the live objects until a reset lets them go.
+std::size_t AutoreleasedWithoutPoolCount();
+
 // Double releases, uses after release, unknown or mistyped references, in the order seen.
 std::vector<std::string> Faults();
 void ClearFaults();

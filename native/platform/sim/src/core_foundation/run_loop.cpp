@@ -13,6 +13,7 @@
 #include "core_foundation/cf_values.h"
 #include "core_foundation/object.h"
 #include "instrumentation/call_trace.h"
+#include "platform/autorelease_pool.h"
 #include "sim/run_loop.h"
 
 struct __CFRunLoop : sim::Object {
@@ -238,7 +239,9 @@ std::size_t PumpMainRunLoop(const char* mode) {
   MainQueueSource();
   std::size_t handled = 0;
   std::u16string name = mode != nullptr ? FromUtf8(mode) : std::u16string(kDefault);
-  Run(MainLoop(), name, 0, false, &handled);
+  // The host's own turn, as AppKit's event loop makes it: inside a pool that it drains after.
+  auto pass = [&] { Run(MainLoop(), name, 0, false, &handled); };
+  platform::WithAutoreleasePool(pass);
   return handled;
 }
 

@@ -2,6 +2,7 @@
 // it (refreshed when the main run loop turns), whether the host runs the shared application,
 // activation notifications on the main operation queue, and activation of running applications.
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "core_foundation/run_loop.h"
 #include "instrumentation/call_trace.h"
 #include "instrumentation/failure_injection.h"
+#include "objc/autorelease_pool.h"
 #include "platform/workspace.h"
 #include "sim/calls.h"
 #include "sim/desktop.h"
@@ -58,9 +60,15 @@ void QueueWorkspaceRefresh() {
   // Runs on the main thread, at the main run loop's next turn in a common mode: AppKit's
   // properties persist until then. It reads the desktop as it is by that turn.
   PerformOnMainQueue([generation] {
-    auto lock = LockWorld();
-    World& world = TheWorld();
-    if (world.generation == generation) world.workspaceFrontmost = world.frontmost;
+    pid_t frontmost;
+    {
+      auto lock = LockWorld();
+      World& world = TheWorld();
+      if (world.generation != generation) return;
+      world.workspaceFrontmost = frontmost = world.frontmost;
+    }
+    // AppKit's refresh autoreleases the running applications it makes (objc/autorelease_pool.h).
+    AutoreleaseNew("NSRunningApplication pid " + std::to_string(frontmost));
   });
 }
 
@@ -101,6 +109,9 @@ void QueueActivation(pid_t pid) {
         }
       }
     }
+    if (handlers.empty()) return;
+    // The center autoreleases the notification it delivers; a handler's own pool is inside.
+    AutoreleaseNew("NSNotification NSWorkspaceDidActivateApplicationNotification");
     const ActivatedApplication* named = application.processIdentifier != 0 ? &application : nullptr;
     for (auto handler : handlers) handler(named);
   });

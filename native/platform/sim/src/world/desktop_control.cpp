@@ -4,6 +4,7 @@
 #include "accessibility/ax_objects.h"
 #include "core_foundation/cf_values.h"
 #include "core_foundation/run_loop.h"
+#include "objc/autorelease_pool.h"
 #include "sim/calls.h"
 #include "sim/failures.h"
 #include "sim/held_calls.h"
@@ -32,6 +33,7 @@ void ResetDesktop() {
     world.activationObservers.clear();
     for (__AXObserver* observer : world.observers) observer->registrations.clear();
   }
+  ReleaseLeakedAutoreleased();
   ClearInjectedFailures();
   ReleaseHeldCall();
   ClearKeyboardEvents();
