@@ -88,6 +88,40 @@ test('the followed application quits while the one in front hangs: one wait', as
   assert.equal(ostwick.getFocusedValue(), 'beta text');
 });
 
+// In a plain host a query that has no followed element to read first lets the main run loop
+// catch up, which runs the switch's activation handler: its setup of the hung application is the
+// query's one try.
+test('in a plain host, a query right after a switch to a hung application: one wait', async () => {
+  const queries = [
+    ['getFocusedValue', () => ostwick.getFocusedValue(), ''],
+    ['getFocusedRange', () => ostwick.getFocusedRange(), null],
+  ];
+  desktop.setApplicationRunning(false);
+  try {
+    for (const [what, query, expected] of queries) {
+      desktop.reset();
+      twoApplications(desktop);
+      desktop.setFocused(7, 0, { notify: false });  // nothing followed to read
+      const r = recorder();
+      ostwick.start(r.callback);
+      await settle();
+      desktop.setResponsive(9, false);
+      desktop.activate(9);
+      assertEachStepBounded([
+        [`${what} after the switch`, query, expected],
+        [`${what} again`, query, expected],
+      ]);
+      desktop.setResponsive(9, true);
+      assert.equal(ostwick.getFocusedValue(), 'beta text', what);
+      ostwick.stop();
+      await settle();
+      assert.deepEqual(r.take().filter(([kind]) => kind === 'app'), [['app', 'Beta']], what);
+    }
+  } finally {
+    desktop.setApplicationRunning(true);
+  }
+});
+
 test('the timeout is set on every element the add-on messages, before it messages it', async () => {
   const { alpha } = twoApplications(desktop);
   desktop.clearCalls();
