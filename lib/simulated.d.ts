@@ -168,6 +168,13 @@ declare namespace desktop {
      * nothing; an event posted anyway is dropped.
      */
     setPostEventAccess(granted: boolean): void;
+    /**
+     * The major version of the simulated macOS (13 after reset()). From 14 activation is
+     * cooperative: activateApp() of an application that is not in front gives false unless the
+     * application in front yielded to it, which only the host's own application can do, while
+     * it is itself in front.
+     */
+    setSystemVersion(major: number): void;
 
     /**
      * The user holds these modifier keys (the bits of `modifiers`, as postKeyChord takes them;

@@ -178,6 +178,11 @@ const desktop = {
     control.setPostEventAccess(granted);
   },
 
+  // The major version of macOS (13 after a reset): from 14 activation is cooperative.
+  setSystemVersion(major) {
+    control.setSystemVersion(major);
+  },
+
   // The user holds these modifier keys (the bits of postKeyChord's mask; 0: none) while the host
   // posts keyboard events, which take them on as they are made.
   holdModifiers(mask) {

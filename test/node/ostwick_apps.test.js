@@ -108,3 +108,49 @@ test('an accepted activation makes that application frontmost', () => {
   assert.strictEqual(desktop.pump(), 1);
   assert.strictEqual(ostwick.frontmostBundleId(), 'com.example.notes');
 });
+
+// From macOS 14 activation is cooperative: an application that is not active comes to the front
+// only once the active one yields to it, and "ignoring other apps" has no effect.
+test('from macOS 14 the host yields to the application first, where it can', () => {
+  const host = process.pid;  // the host's own application
+  const cases = [
+    // [what, system, host kind, in front, activated, the calls made]
+    ['the host in front yields, then asks', 14, 'electron', host, true,
+      ['yieldActivationToApplication 9', 'activateFromApplication 9 0']],
+    ['macOS 15 as 14', 15, 'electron', host, true,
+      ['yieldActivationToApplication 9', 'activateFromApplication 9 0']],
+    ['a plain host has nothing to yield', 14, 'plain', host, false,
+      ['activateFromApplication 9 0']],
+    ['a yield of a host that is not in front counts for nothing', 14, 'electron', 7, false,
+      ['yieldActivationToApplication 9', 'activateFromApplication 9 0']],
+    ['the application is in front already', 14, 'plain', 9, true,
+      ['activateFromApplication 9 0']],
+    ['before 14, ignoring other applications', 13, 'plain', 7, true, ['activateWithOptions 9 2']],
+  ];
+  for (const [what, system, kind, front, activated, calls] of cases) {
+    desktop.reset();
+    desktop.setSystemVersion(system);
+    desktop.setApplicationRunning(kind === 'electron');
+    desktop.addApplication({ pid: host, name: 'Host', bundleId: 'com.example.host' });
+    desktop.addApplication({ pid: 7, name: 'Notes', bundleId: 'com.example.notes' });
+    desktop.addApplication({ pid: 9, name: 'Mail', bundleId: 'com.example.mail' });
+    desktop.setFrontmost(front);
+    desktop.clearCalls();
+    assert.strictEqual(ostwick.activateApp('com.example.mail'), activated, what);
+    assert.deepStrictEqual(desktop.calls().filter((c) => /^(yield|activate)/.test(c)), calls, what);
+    assert.strictEqual(desktop.frontmost(), activated ? 9 : front, what);
+    assert.deepStrictEqual(desktop.activationRequests(),
+      [{ pid: 9, options: system >= 14 ? 0 : 2 }], what);
+  }
+  desktop.setApplicationRunning(true);
+  desktop.pump();
+});
+
+test('from macOS 14 an application that refuses activation still gives false', () => {
+  desktop.setSystemVersion(14);
+  desktop.addApplication({ pid: process.pid, name: 'Host' });
+  desktop.addApplication({ pid: 9, bundleId: 'com.example.mail', acceptsActivation: false });
+  desktop.setFrontmost(process.pid);
+  assert.strictEqual(ostwick.activateApp('com.example.mail'), false);
+  assert.strictEqual(desktop.frontmost(), process.pid);
+});

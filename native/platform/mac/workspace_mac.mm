@@ -8,6 +8,7 @@
 #import <Foundation/Foundation.h>
 
 #include "platform/workspace.h"
+#import "cooperative_activation_mac.h"
 
 namespace platform {
 namespace workspace {
@@ -93,6 +94,8 @@ bool ActivateFirstRunningApplication(const char* bundleIdentifier) {
         [NSRunningApplication runningApplicationsWithBundleIdentifier:identifier];
     if ([applications count] == 0) return false;
     NSRunningApplication* first = [applications firstObject];
+    bool accepted = false;
+    if (RequestCooperativeActivation(first, &accepted)) return accepted;
     return [first activateWithOptions:NSApplicationActivateIgnoringOtherApps];
   }
 }

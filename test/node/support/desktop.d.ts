@@ -50,6 +50,11 @@ export interface Control {
   // The permission to post events alone (CGPreflightPostEventAccess): without it every posted
   // event is dropped, neither delivered, counted nor recorded.
   setPostEventAccess(granted: boolean): void;
+  // The major version of the simulated macOS (13 after a reset). From 14 activation is
+  // cooperative: a request to activate an application that is not in front is refused unless
+  // the active application yielded to it (a host with a shared application that is itself in
+  // front can); the records show options 0, the options of activateFromApplication:options:.
+  setSystemVersion(major: number): void;
   // An unresponsive application answers no accessibility message: each call that messages it
   // (copying or setting an attribute, adding or removing a notification) waits for the
   // messaging timeout in effect for the object it is made on (set on that very object with

@@ -49,8 +49,10 @@ void RemoveActivationObserver(ActivationObserver* observer);
 bool HostRunsMainRunLoop();
 
 // Looks the running applications with this bundle identifier up (NUL-terminated UTF-8) and asks
-// the first of them to activate, ignoring other applications. False when none runs; otherwise
-// the activation's own result. Nothing is ever launched.
+// the first of them to activate, ignoring other applications. From macOS 14, where activation is
+// cooperative and "ignoring" has no effect, a host with a shared application yields to it first
+// and asks with no options. False when none runs; otherwise the request's own result (from 14:
+// whether the system allowed it). Nothing is ever launched.
 bool ActivateFirstRunningApplication(const char* bundleIdentifier);
 
 }  // namespace workspace

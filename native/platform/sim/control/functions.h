@@ -15,6 +15,7 @@ Napi::Value Activate(const Napi::CallbackInfo& info);
 Napi::Value PostActivationWithoutApplication(const Napi::CallbackInfo& info);
 Napi::Value SetTrusted(const Napi::CallbackInfo& info);
 Napi::Value SetPostEventAccess(const Napi::CallbackInfo& info);
+Napi::Value SetSystemVersion(const Napi::CallbackInfo& info);
 Napi::Value SetResponsive(const Napi::CallbackInfo& info);
 Napi::Value SetModifierFlags(const Napi::CallbackInfo& info);
 Napi::Value AddElement(const Napi::CallbackInfo& info);

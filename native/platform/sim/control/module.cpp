@@ -22,6 +22,7 @@ constexpr Export kExports[] = {
     {"activationRequests", ActivationRequests},
     {"setTrusted", SetTrusted},
     {"setPostEventAccess", SetPostEventAccess},
+    {"setSystemVersion", SetSystemVersion},
     {"setResponsive", SetResponsive},
     {"setModifierFlags", SetModifierFlags},
     {"addElement", AddElement},

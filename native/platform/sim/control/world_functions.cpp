@@ -136,6 +136,15 @@ Napi::Value SetPostEventAccess(const Napi::CallbackInfo& info) {
   return info.Env().Undefined();
 }
 
+Napi::Value SetSystemVersion(const Napi::CallbackInfo& info) {
+  int64_t major;
+  if (!ReadInteger(info.Env(), Argument(info, 0), "setSystemVersion: major", &major)) {
+    return Napi::Value();
+  }
+  sim::SetSystemVersion(static_cast<int>(major));
+  return info.Env().Undefined();
+}
+
 Napi::Value SetResponsive(const Napi::CallbackInfo& info) {
   pid_t pid;
   bool responsive;

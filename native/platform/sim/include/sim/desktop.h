@@ -84,6 +84,14 @@ bool SetFrontmost(pid_t pid);
 bool ActivateApplication(pid_t pid);
 void PostActivationWithoutApplication();
 std::vector<ActivationRequest> ActivationRequests();
+
+// The major version of the simulated macOS, kDefaultSystemVersion after a reset. From macOS 14
+// activation is cooperative: NSApplicationActivateIgnoringOtherApps has no effect, and a request
+// to activate an application that is not active is refused unless the active application
+// yielded to it first (NSApplication's yieldActivationToApplication:), or it is in front
+// already. The user's own switch (ActivateApplication) is never refused.
+constexpr int kDefaultSystemVersion = 13;
+void SetSystemVersion(int major);
 std::size_t ActivationObserverCount();
 
 // Whether the host runs a shared application (NSApp exists and is running), as Electron's main

@@ -1,6 +1,8 @@
 // The workspace services of the simulated desktop: the frontmost application as AppKit reports
 // it (refreshed when the main run loop turns), whether the host runs the shared application,
 // activation notifications on the main operation queue, and activation of running applications.
+#include <unistd.h>
+
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -14,6 +16,7 @@
 #include "platform/workspace.h"
 #include "sim/calls.h"
 #include "sim/desktop.h"
+#include "workspace/activation_policy.h"
 #include "workspace/workspace_notifications.h"
 #include "world/world.h"
 
@@ -39,8 +42,29 @@ namespace {
 using platform::workspace::ActivatedApplication;
 using platform::workspace::ActivationObserver;
 
-// NSApplicationActivateIgnoringOtherApps, the only option the activation sends.
+// NSApplicationActivateIgnoringOtherApps, the only option the activation sends before macOS 14.
 constexpr unsigned long kActivateIgnoringOtherApps = 2;
+
+// Asks for `pid` to come to the front as workspace_mac.mm does: before macOS 14 with
+// activateWithOptions:, "ignoring other apps"; from 14, where that has no effect, a host with a
+// shared application first yields to it, then asks with activateFromApplication:options: and no
+// options. Returns the options asked with. Caller holds the world lock.
+unsigned long RequestActivation(World& world, pid_t pid) {
+  if (!CooperativeActivation(world)) {
+    if (Tracing()) {
+      TraceCall("activateWithOptions " + std::to_string(pid) + " " +
+                std::to_string(kActivateIgnoringOtherApps));
+    }
+    return kActivateIgnoringOtherApps;
+  }
+  // NSApp exists only in a host that runs a shared application.
+  if (world.applicationRunning) {
+    if (Tracing()) TraceCall("yieldActivationToApplication " + std::to_string(pid));
+    YieldActivation(world, getpid(), pid);
+  }
+  if (Tracing()) TraceCall("activateFromApplication " + std::to_string(pid) + " 0");
+  return 0;
+}
 
 // A UTF8String: empty when nil or without a UTF-8 form.
 std::string NameBytes(const std::optional<std::u16string>& name) {
@@ -203,14 +227,10 @@ bool ActivateFirstRunningApplication(const char* bundleIdentifier) {
                               });
     if (first == world.applications.end()) return false;
     pid = first->application.pid;
-    if (sim::Tracing()) {
-      sim::TraceCall("activateWithOptions " + std::to_string(pid) + " " +
-                     std::to_string(sim::kActivateIgnoringOtherApps));
-    }
+    unsigned long options = sim::RequestActivation(world, pid);
     // Kept for tests to read only while recording, so a long-lived host does not grow.
-    if (sim::Recording())
-      world.activationRequests.push_back({pid, sim::kActivateIgnoringOtherApps});
-    accepted = first->application.acceptsActivation;
+    if (sim::Recording()) world.activationRequests.push_back({pid, options});
+    accepted = first->application.acceptsActivation && sim::ActivationAllowed(world, pid);
     // The platform reports an activation only when the frontmost application changes.
     if (accepted && world.frontmost != pid) {
       world.frontmost = pid;

@@ -30,6 +30,8 @@ void ResetDesktop() {
     world.messagingWaits.clear();
     ++world.generation;
     world.activationRequests.clear();
+    world.systemVersion = kDefaultSystemVersion;
+    world.yieldFrom = world.yieldTo = 0;
     world.activationObservers.clear();
     for (__AXObserver* observer : world.observers) observer->registrations.clear();
   }

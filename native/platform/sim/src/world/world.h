@@ -64,6 +64,12 @@ struct World {
   // Bumped by a reset; work queued before it no longer runs.
   unsigned long generation = 0;
   std::vector<ActivationRequest> activationRequests;
+  // The system's major version: from 14 activation is cooperative (activation_policy.cpp).
+  int systemVersion = kDefaultSystemVersion;
+  // The last yield of activation: `from` let `to` make itself active, which holds while `from`
+  // is still the active application. 0: none.
+  pid_t yieldFrom = 0;
+  pid_t yieldTo = 0;
   std::vector<__AXObserver*> observers;  // every live observer
   // The last serial given to an observer or activation token; never reused, unlike addresses.
   unsigned long observerSerial = 0;
