@@ -159,6 +159,27 @@ test('a held modifier, an application that hangs, and one built on Chromium', ()
   assert.strictEqual(ostwick.getFocusedValue(), 'draft');
 });
 
+test('the permissions to control and to post, and activation from macOS 14', () => {
+  const { notes, note } = scene();
+  for (const revoke of [() => desktop.setTrusted(false), () => desktop.setPostEventAccess(false)]) {
+    revoke();
+    assert.strictEqual(ostwick.typeText('!'), false);
+    assert.strictEqual(ostwick.postKeyChord(keyCodes.delete), false);
+    assert.strictEqual(note.value, 'Shopping list:');
+    desktop.setTrusted(true);
+  }
+  assert.strictEqual(ostwick.typeText('!'), true);
+  assert.strictEqual(note.value, 'Shopping list:!');
+
+  desktop.setSystemVersion(14);
+  assert.strictEqual(ostwick.activateApp('com.example.mail'), false, 'the host is not in front');
+  assert.strictEqual(desktop.frontmost(), notes);
+  const self = desktop.addApplication({ name: 'Dictation', pid: process.pid });
+  desktop.setFrontmost(self);
+  assert.strictEqual(ostwick.activateApp('com.example.mail'), true, 'the host in front yields');
+  assert.strictEqual(desktop.frontmost().name, 'Mail');
+});
+
 test('a watcher whose HID manager cannot open reports it, as without Input Monitoring', { timeout: 20000 }, async () => {
   scene();
   desktop.failNextWatcherOpen();
@@ -232,6 +253,8 @@ const [kind, payload]: desktop.OstwickEvent = events.events[0];
 ostwick.postKeyChord(keyCodes.leftArrow, modifiers.shift | modifiers.option);
 desktop.setAutoRun(false);
 desktop.setHost('plain');
+desktop.setPostEventAccess(false);
+desktop.setSystemVersion(14);
 watcher.stop();
 void text; void caret; void simulated; void batch; void kind; void payload;
 `);
