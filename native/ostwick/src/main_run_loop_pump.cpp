@@ -20,11 +20,11 @@ namespace {
 constexpr int32_t kIntervalMilliseconds = 15;
 
 // The timer of the main thread's environment; only that thread touches it. What setInterval
-// returned (a Node.js Timeout, a browser's number, anything a host gives) is kept as a property
-// of an object of ours, so that one strong reference holds any kind of value.
+// returned (a Node.js Timeout, a browser's number, anything a host gives) is kept as the element
+// of an array of ours, so that one strong reference holds any kind of value.
 struct Timer {
   napi_env env = nullptr;     // null: no timer
-  napi_ref holder = nullptr;  // { timeout: what setInterval returned }, for clearInterval
+  napi_ref holder = nullptr;  // [what setInterval returned], for clearInterval
   uintptr_t serial = 0;       // the serial its tick function carries
 };
 Timer g_timer;
@@ -32,8 +32,6 @@ Timer g_timer;
 // could not be cleared (a throwing clearInterval, fake timers installed meanwhile): it does
 // nothing, so that stop ends the turning whatever the host's timers do.
 uintptr_t g_lastSerial = 0;
-
-constexpr char kTimeoutProperty[] = "timeout";
 
 // Whether the current started period wants the main run loop turned. Stop clears it from any
 // thread; the timer, on the main thread, goes at its next tick when stop could not clear it.
@@ -64,7 +62,7 @@ napi_status ClearTimer(napi_env env) {
   napi_value holder;
   napi_value timeout;
   napi_status status = napi_get_reference_value(env, g_timer.holder, &holder);
-  if (status == napi_ok) status = napi_get_named_property(env, holder, kTimeoutProperty, &timeout);
+  if (status == napi_ok) status = napi_get_element(env, holder, 0, &timeout);
   if (status == napi_ok) status = CallGlobal(env, "clearInterval", 1, &timeout, nullptr);
   napi_remove_env_cleanup_hook(env, Forget, nullptr);
   Forget(nullptr);
@@ -124,8 +122,8 @@ napi_status MakeTimer(napi_env env) {
   // A host without a global setInterval gets no timer, and no events.
   if (status == napi_ok) status = CallGlobal(env, "setInterval", 2, arguments, &timeout);
   if (status != napi_ok || timeout == nullptr) return status;
-  status = napi_create_object(env, &holder);
-  if (status == napi_ok) status = napi_set_named_property(env, holder, kTimeoutProperty, timeout);
+  status = napi_create_array_with_length(env, 1, &holder);
+  if (status == napi_ok) status = napi_set_element(env, holder, 0, timeout);
   if (status == napi_ok) status = napi_create_reference(env, holder, 1, &g_timer.holder);
   if (status != napi_ok) {
     // A timer never to be cleared: none. Its ticks carry a serial that is not current.
@@ -146,23 +144,24 @@ bool StartMainRunLoopPump(Napi::Env env) {
   g_wanted.store(true);
   // A timer that a stop on another thread could not clear is still there, and serves again.
   if (g_timer.env != nullptr) return true;
+  // An error that start left pending (its event channel could not be made) stands, and no
+  // JavaScript can run to make a timer: start goes on without either, as it goes on without the
+  // channel.
+  bool pending = false;
+  if (napi_is_exception_pending(env, &pending) != napi_ok || pending) return true;
   napi_status status = MakeTimer(env);
   if (status == napi_ok) return true;
   g_wanted.store(false);
-  if (g_timer.env == env) {
-    // Made but not unreferenced: it would keep the host alive. It goes; the error stays the one
-    // that failed the start.
-    bool pending = false;
-    napi_value error = nullptr;
-    if (napi_is_exception_pending(env, &pending) != napi_ok) pending = false;
-    if (pending && napi_get_and_clear_last_exception(env, &error) != napi_ok) pending = false;
-    ClearTimerQuietly(env);
-    if (pending) {
-      Throw(env, error);
-      return false;
-    }
-  }
+  // The error of the call that failed, made before anything else is called.
   ThrowIfFailed(env, status);
+  if (g_timer.env != env) return false;
+  // Made but not unreferenced: it would keep the host alive, so it goes, and the error stays
+  // pending across the clearing.
+  napi_value error = nullptr;
+  if (napi_is_exception_pending(env, &pending) != napi_ok) pending = false;
+  if (pending && napi_get_and_clear_last_exception(env, &error) != napi_ok) pending = false;
+  ClearTimerQuietly(env);
+  if (pending) Throw(env, error);
   return false;
 }
 

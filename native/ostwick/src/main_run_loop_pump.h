@@ -12,7 +12,8 @@ namespace ostwick {
 // where the add-on may turn the main run loop (core/main_run_loop.h), so never on a worker and
 // never in a host that runs the main run loop itself.
 // False, with the error pending and no timer left, when the host's setInterval threw or its
-// timer could not be kept: the caller then undoes the start.
+// timer could not be kept: the caller then undoes the start. With an error already pending it
+// makes no timer and gives true.
 bool StartMainRunLoopPump(Napi::Env env);
 
 // Runs on the JavaScript thread of any environment, after stop, without the state lock. The

@@ -7,8 +7,8 @@
 #import <AppKit/AppKit.h>
 #import <Foundation/Foundation.h>
 
-#include "platform/workspace.h"
 #import "cooperative_activation_mac.h"
+#include "platform/workspace.h"
 
 namespace platform {
 namespace workspace {
