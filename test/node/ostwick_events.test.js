@@ -112,6 +112,25 @@ describe('event sequences', () => {
     ]);
   });
 
+  // The system gives a quit application's pid to a later process: an application launched with
+  // it is another application, whose observer is built anew, and the old one's is let go.
+  test('an application relaunched with the pid of the one it replaced is followed as a new one', async () => {
+    const { alpha } = twoApplications(desktop);
+    const r = await startRecording(ostwick);
+    desktop.removeApplication(7);
+    desktop.addApplication({ pid: 7, name: 'Alpha again', bundleId: 'com.example.alpha' });
+    const again = desktop.addElement(7, { value: 'new launch' });
+    desktop.setFocused(7, again, { notify: false });
+    desktop.activate(7);
+    await pumpAndSettle(desktop);
+    assert.deepEqual(r.take(), [['app', 'Alpha again'], ['value', 'new launch']]);
+    desktop.setValue(again, 'typed');
+    await pumpAndSettle(desktop);
+    assert.deepEqual(r.take(), [['value', 'typed']]);
+    assert.equal(desktop.observers().length, 1);
+    assert.ok(!desktop.observers()[0].registrations.some((reg) => reg.element === alpha));
+  });
+
   test('each value notification gives one "value" with the text current when it is handled', async () => {
     const { alpha } = twoApplications(desktop);
     const r = await startRecording(ostwick);
