@@ -74,10 +74,12 @@ export interface Control {
   // "AXSelectedTextRange" attribute (missing when absent/null). parent: its "AXParent" (default
   // 0, the application element). valueChangesPostedOn: the element its value changes are posted
   // on (0: the application element; by default itself), as WebKit posts a web editor's on the
-  // page's web area. A registration on the application element hears every element's
+  // page's web area; with valueChangesAlsoOnItself, then on the element too, as WebKit posts a
+  // text control's. A registration on the application element hears every element's
   // notifications, each matching registration getting its own delivery.
   addElement(pid: number, element?: { value?: ElementValue; selectedRange?: ElementValue;
-                                      parent?: number; valueChangesPostedOn?: number }): number;
+                                      parent?: number; valueChangesPostedOn?: number;
+                                      valueChangesAlsoOnItself?: boolean }): number;
   // Sets "AXValue"; with notify (default true) posts "AXValueChanged" for that element.
   setValue(element: number, value: ElementValue, options?: { notify?: boolean }): void;
   setSelectedRange(element: number, range: ElementValue): void;

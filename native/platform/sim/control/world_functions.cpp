@@ -162,6 +162,8 @@ Napi::Value AddElement(const Napi::CallbackInfo& info) {
   Napi::Value range;
   Napi::Value parent;
   Napi::Value poster;
+  Napi::Value alsoOnItself;
+  bool onItself = false;
   sim::ElementValue elementValue;
   sim::ElementValue selectedRange;
   int64_t parentId = 0;
@@ -174,6 +176,9 @@ Napi::Value AddElement(const Napi::CallbackInfo& info) {
       !ReadElementValue(env, range, "addElement: selectedRange", &selectedRange) ||
       !Property(env, options, "parent", &parent) ||
       !Property(env, options, "valueChangesPostedOn", &poster) ||
+      !Property(env, options, "valueChangesAlsoOnItself", &alsoOnItself) ||
+      (!alsoOnItself.IsUndefined() &&
+       !ReadBoolean(env, alsoOnItself, "addElement: valueChangesAlsoOnItself", &onItself)) ||
       (!parent.IsUndefined() && !ReadInteger(env, parent, "addElement: parent", &parentId)) ||
       (!poster.IsUndefined() &&
        !ReadInteger(env, poster, "addElement: valueChangesPostedOn", &posterId))) {
@@ -182,7 +187,7 @@ Napi::Value AddElement(const Napi::CallbackInfo& info) {
   int element = sim::AddElement(pid, elementValue, selectedRange);
   if (element == 0) return Fail(env, "addElement: no such application");
   if (!sim::SetElementParent(element, static_cast<int>(parentId)) ||
-      (posterId >= 0 && !sim::PostValueChangesOn(element, static_cast<int>(posterId)))) {
+      (posterId >= 0 && !sim::PostValueChangesOn(element, static_cast<int>(posterId), onItself))) {
     return Fail(env, "addElement: no such element of that application");
   }
   return Napi::Number::New(env, element);

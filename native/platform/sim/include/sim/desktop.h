@@ -144,8 +144,9 @@ bool RemoveElement(int element);
 bool SetElementParent(int element, int parent);
 // Changes of the element's value are then posted on `poster` (an element of the same
 // application, 0: the application element), as WebKit posts those of editable web content on the
-// page's web area; by default on the element itself.
-bool PostValueChangesOn(int element, int poster);
+// page's web area; by default on the element itself. With alsoOnItself, each change is posted on
+// the element too, right after, as WebKit posts a text control's.
+bool PostValueChangesOn(int element, int poster, bool alsoOnItself = false);
 // What "AXEnhancedUserInterface" was last set to on pid's application element; nullopt when it
 // was never set, or pid does not run.
 std::optional<bool> EnhancedUserInterfaceOf(pid_t pid);

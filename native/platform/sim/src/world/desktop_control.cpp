@@ -148,7 +148,7 @@ bool SetElementParent(int element, int parent) {
   return true;
 }
 
-bool PostValueChangesOn(int element, int poster) {
+bool PostValueChangesOn(int element, int poster, bool alsoOnItself) {
   auto lock = LockWorld();
   World& world = TheWorld();
   ElementRecord* record = FindElement(world, element);
@@ -158,6 +158,7 @@ bool PostValueChangesOn(int element, int poster) {
     if (other == nullptr || other->pid != record->pid) return false;
   }
   record->valueChangesPostedOn = poster;
+  record->valueChangesAlsoOnItself = alsoOnItself;
   return true;
 }
 

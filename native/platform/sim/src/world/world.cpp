@@ -28,14 +28,20 @@ ElementRecord* FindElement(World& world, int element) {
 
 void PostValueChanged(pid_t pid, int element) {
   int poster = element;
+  bool alsoOnItself = false;
   {
     auto lock = LockWorld();
     ElementRecord* record = FindElement(TheWorld(), element);
-    if (record != nullptr && record->valueChangesPostedOn) poster = *record->valueChangesPostedOn;
+    if (record != nullptr && record->valueChangesPostedOn) {
+      poster = *record->valueChangesPostedOn;
+      alsoOnItself = record->valueChangesAlsoOnItself && poster != element;
+    }
   }
   // WebKit posts the change of editable web content on the page's web area, which the callback
-  // then names (postUserInfoForChanges in AXObjectCacheMac.mm); AppKit's fields post their own.
+  // then names, and then on the edited element when that is another one, as a text control is
+  // (postUserInfoForChanges in AXObjectCacheMac.mm); AppKit's fields post their own.
   QueueNotification(pid, poster, u"AXValueChanged");
+  if (alsoOnItself) QueueNotification(pid, element, u"AXValueChanged");
 }
 
 std::string ElementLabel(pid_t pid, int element) {

@@ -48,6 +48,7 @@ struct ElementRecord {
   int parent = 0;                         // its "AXParent"; 0: the application element
   // The element its value changes are posted on (0: the application element); itself if unset.
   std::optional<int> valueChangesPostedOn;
+  bool valueChangesAlsoOnItself = false;  // and then posted on the element itself too
 };
 
 struct World {
