@@ -6,24 +6,38 @@
 #include "platform/cf_ptr.h"
 
 namespace ostwick {
+namespace {
 
-bool IsAncestorOf(AXUIElementRef ancestor, AXUIElementRef element) {
-  platform::CfPtr<AXUIElementRef> current;
+void ReadAncestors(AXUIElementRef element, Ancestors* ancestors) {
   AXUIElementRef child = element;
-  for (int depth = 0; depth < kMaxAncestorDepth; ++depth) {
+  while (ancestors->count < kMaxAncestorDepth) {
     platform::CfPtr<CFTypeRef> value;
     if (AXUIElementCopyAttributeValue(child, CFSTR("AXParent"), value.out()) != kAXErrorSuccess ||
         !value || CFGetTypeID(value.get()) != AXUIElementGetTypeID()) {
-      return false;
+      break;
     }
-    auto parent =
-        platform::CfPtr<AXUIElementRef>::Adopt(static_cast<AXUIElementRef>(value.release()));
-    if (CFEqual(parent.get(), ancestor)) return true;
-    LimitMessagingTime(parent.get());
-    current = std::move(parent);
-    child = current.get();
+    auto parent = static_cast<AXUIElementRef>(value.release());
+    LimitMessagingTime(parent);
+    ancestors->parents[ancestors->count++] = parent;
+    child = parent;
+  }
+  ancestors->read = ancestors->count > 0;
+}
+
+}  // namespace
+
+bool IsAncestorOf(AXUIElementRef candidate, AXUIElementRef element, Ancestors* ancestors) {
+  if (!ancestors->read) ReadAncestors(element, ancestors);
+  for (int i = 0; i < ancestors->count; ++i) {
+    if (CFEqual(ancestors->parents[i], candidate)) return true;
   }
   return false;
+}
+
+void ForgetAncestors(Ancestors* ancestors) {
+  for (int i = 0; i < ancestors->count; ++i) CFRelease(ancestors->parents[i]);
+  ancestors->count = 0;
+  ancestors->read = false;
 }
 
 }  // namespace ostwick

@@ -1,4 +1,5 @@
-// Whether one element contains another, by the chain of "AXParent" attributes.
+// The chain of "AXParent" attributes above an element, for telling whether one element contains
+// another without asking the application each time.
 #pragma once
 
 #include "platform/accessibility.h"
@@ -10,9 +11,21 @@ namespace ostwick {
 // to its end, so that a deep or cyclic tree costs a bounded number of messages.
 constexpr int kMaxAncestorDepth = 32;
 
-// True when `ancestor` is one of the parents of `element`, up to kMaxAncestorDepth levels: each
-// parent is read with the add-on's messaging timeout, and the first read that fails or gives
-// something other than an element ends the look.
-bool IsAncestorOf(AXUIElementRef ancestor, AXUIElementRef element);
+// The parents of one element, nearest first, read once. A plain aggregate, so that a static one
+// needs no constructor: zero-initialized it is empty and unread.
+struct Ancestors {
+  AXUIElementRef parents[kMaxAncestorDepth];  // owned
+  int count;
+  bool read;
+};
+
+// Reads the parents of `element` into `ancestors` unless they were read already (a read that
+// found none, as when the application did not answer, is made again next time): each parent with
+// the add-on's messaging timeout, until one fails or is not an element, or kMaxAncestorDepth.
+// Then whether `candidate` is one of them.
+bool IsAncestorOf(AXUIElementRef candidate, AXUIElementRef element, Ancestors* ancestors);
+
+// Releases the parents read, leaving `ancestors` empty and unread.
+void ForgetAncestors(Ancestors* ancestors);
 
 }  // namespace ostwick
