@@ -112,6 +112,53 @@ describe('event sequences', () => {
     ]);
   });
 
+  // The system gives a quit application's pid to a later process: an application launched with
+  // it is another application, whose observer is built anew, and the old one's is let go.
+  test('an application relaunched with the pid of the one it replaced is followed as a new one', async () => {
+    const { alpha } = twoApplications(desktop);
+    const r = await startRecording(ostwick);
+    desktop.removeApplication(7);
+    desktop.addApplication({ pid: 7, name: 'Alpha again', bundleId: 'com.example.alpha' });
+    const again = desktop.addElement(7, { value: 'new launch' });
+    desktop.setFocused(7, again, { notify: false });
+    desktop.activate(7);
+    await pumpAndSettle(desktop);
+    assert.deepEqual(r.take(), [['app', 'Alpha again'], ['value', 'new launch']]);
+    desktop.setValue(again, 'typed');
+    await pumpAndSettle(desktop);
+    assert.deepEqual(r.take(), [['value', 'typed']]);
+    assert.equal(desktop.observers().length, 1);
+    assert.ok(!desktop.observers()[0].registrations.some((reg) => reg.element === alpha));
+  });
+
+  // WebKit posts the edits of a web editor on the page's web area; Chrome shows its tree only
+  // after "AXEnhancedUserInterface", which is set back at stop.
+  test('typing into a web editor and into Chrome gives one "value" a change', async () => {
+    desktop.addApplication({ pid: 7, name: 'Mail', bundleId: 'com.apple.mail' });
+    const webArea = desktop.addElement(7);
+    const editor = desktop.addElement(7, { value: '', parent: webArea, valueChangesPostedOn: webArea });
+    desktop.setFocused(7, editor, { notify: false });
+    desktop.addApplication({ pid: 9, name: 'Chrome', bundleId: 'com.google.Chrome', enhancedUserInterface: true });
+    const field = desktop.addElement(9, { value: '' });
+    desktop.setFocused(9, field, { notify: false });
+    desktop.setFrontmost(7);
+    const r = await startRecording(ostwick);
+    assert.equal(ostwick.typeText('hi'), true);
+    await pumpAndSettle(desktop);
+    assert.deepEqual(r.take(), [['value', 'hi']]);
+    assert.equal(desktop.enhancedUserInterface(7), null);
+
+    desktop.activate(9);
+    await pumpAndSettle(desktop);
+    assert.deepEqual(r.take(), [['app', 'Chrome'], ['value', '']]);
+    assert.equal(desktop.enhancedUserInterface(9), true);
+    assert.equal(ostwick.typeText('ok'), true);
+    await pumpAndSettle(desktop);
+    assert.deepEqual(r.take(), [['value', 'ok']]);
+    ostwick.stop();
+    assert.equal(desktop.enhancedUserInterface(9), false);
+  });
+
   test('each value notification gives one "value" with the text current when it is handled', async () => {
     const { alpha } = twoApplications(desktop);
     const r = await startRecording(ostwick);

@@ -27,6 +27,7 @@ test('start builds one observer on the frontmost application, in order, then rea
     `AXUIElementSetMessagingTimeout 7/app ${timeout}`,
     'AXUIElementSetAttributeValue 7/app AXManualAccessibility',
     'AXObserverAddNotification 7/app AXFocusedUIElementChanged',
+    'AXObserverAddNotification 7/app AXValueChanged',
     'AXUIElementCopyAttributeValue 7/app AXFocusedUIElement',
     `AXUIElementSetMessagingTimeout 7/${alpha} ${timeout}`,
     `AXObserverAddNotification 7/${alpha} AXValueChanged`,
@@ -47,6 +48,7 @@ test('moving from 7 to 9 takes all of 7 down before 9\'s observer is created', (
   assert.deepEqual(calls.slice(0, calls.indexOf('AXObserverCreate 9') + 1), [
     'CFRunLoopRemoveSource kCFRunLoopCommonModes',
     `AXObserverRemoveNotification 7/${alpha} AXValueChanged`,
+    'AXObserverRemoveNotification 7/app AXValueChanged',
     'AXObserverRemoveNotification 7/app AXFocusedUIElementChanged',
     'CFRelease AXObserver 7',
     `CFRelease AXUIElement 7/${alpha}`,
@@ -58,6 +60,7 @@ test('moving from 7 to 9 takes all of 7 down before 9\'s observer is created', (
     scheduled: ['kCFRunLoopCommonModes'],
     registrations: [
       { element: 0, name: 'AXFocusedUIElementChanged' },
+      { element: 0, name: 'AXValueChanged' },
       { element: beta, name: 'AXValueChanged' },
     ],
   }]);
@@ -131,6 +134,7 @@ for (const c of registrationFailures) {
       }
       assert.deepEqual(desktop.observers().map((o) => o.registrations), [[
         { element: 0, name: 'AXFocusedUIElementChanged' },
+        { element: 0, name: 'AXValueChanged' },
         { element: alpha, name: 'AXValueChanged' },
       ]]);
       desktop.setValue(alpha, 'followed');
@@ -190,7 +194,9 @@ for (const mode of ['NSEventTrackingRunLoopMode', 'NSModalPanelRunLoopMode']) {
     r.take();
     desktop.setValue(alpha, 'during the drag');
     desktop.setFocused(7, second);
-    assert.equal(desktop.pump(mode), 2);
+    // The value change is delivered to both value registrations, the element's and the
+    // application element's; the add-on reports it once.
+    assert.equal(desktop.pump(mode), 3);
     await settle();
     assert.deepEqual(r.take(), [['value', 'during the drag'], ['focus', ''], ['value', 'second']]);
   });

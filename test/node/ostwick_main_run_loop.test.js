@@ -71,6 +71,29 @@ describe('in a plain host', () => {
     assert.equal(ostwick.frontmostBundleId(), 'com.example.beta');
   });
 
+  // The tries of a setup that failed run on the main run loop, which only the add-on turns here.
+  test('a setup that failed is completed on its own, and nothing is tried after stop', async () => {
+    twoApplications(desktop);
+    desktop.inject('AXObserverCreate');
+    const r = recorder();
+    ostwick.start(r.callback);
+    await severalTicks();
+    assert.deepEqual(r.take(), []);
+    desktop.advanceClock(0.25);
+    assert.deepEqual(await heard(r, 1), [['value', 'alpha text']]);
+    ostwick.stop();
+
+    desktop.inject('AXObserverCreate');
+    desktop.activate(9);
+    ostwick.start(r.callback);
+    ostwick.stop();
+    desktop.clearCalls();
+    desktop.advanceClock(1);
+    await severalTicks();
+    assert.deepEqual(r.take(), []);
+    assert.ok(!desktop.calls().some((call) => call.startsWith('AXObserver')), 'no try after stop');
+  });
+
   test('while stopped, the answers read the application brought to the front last', () => {
     const { beta } = twoApplications(desktop);
     desktop.setSelectedRange(beta, { range: { location: 4, length: 5 } });

@@ -17,11 +17,21 @@ struct ActivationObserver {
   CFTypeRef token;  // the center's token, retained with CFBridgingRetain
 };
 
-bool FrontmostProcessIdentifier(pid_t* pid) {
+namespace {
+
+double LaunchDateOf(NSRunningApplication* application) {
+  NSDate* date = [application launchDate];
+  return date != nil ? [date timeIntervalSinceReferenceDate] : 0;
+}
+
+}  // namespace
+
+bool FrontmostProcessIdentifier(pid_t* pid, double* launchDate) {
   @autoreleasepool {
     NSRunningApplication* application = [[NSWorkspace sharedWorkspace] frontmostApplication];
     if (application == nil) return false;
     *pid = [application processIdentifier];
+    if (launchDate != nullptr) *launchDate = LaunchDateOf(application);
     return true;
   }
 }
@@ -59,6 +69,7 @@ ActivationObserver* AddActivationObserver(ActivationHandler handler) {
                                    }
                                    ActivatedApplication activated;
                                    activated.processIdentifier = [application processIdentifier];
+                                   activated.launchDate = LaunchDateOf(application);
                                    NSString* name = [application localizedName];
                                    const char* bytes = name != nil ? [name UTF8String] : nullptr;
                                    activated.localizedName = bytes != nullptr ? bytes : "";

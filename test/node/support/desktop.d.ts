@@ -28,9 +28,16 @@ export interface Control {
   // Texts are kept as UTF-16: one with an unpaired surrogate has no UTF-8 form (UTF8String null).
   // runningApplicationsWithBundleIdentifier: lists the applications in the order added.
   // manualAccessibility: built on Chromium or Electron; it exposes no focused element until
-  // "AXManualAccessibility" is set to true on its application element.
+  // "AXManualAccessibility" is set to true on its application element. enhancedUserInterface:
+  // Chromium's browser; it exposes none until "AXEnhancedUserInterface" is set to true. A pid
+  // whose application was removed may be added again: a new launch, which the observers made
+  // for the old one never hear.
   addApplication(app: { pid: number; name?: string | null; bundleId?: string | null;
-                        acceptsActivation?: boolean; manualAccessibility?: boolean }): void;
+                        acceptsActivation?: boolean; manualAccessibility?: boolean;
+                        enhancedUserInterface?: boolean }): void;
+  // What "AXEnhancedUserInterface" was last set to on pid's application element (every
+  // application takes it); null when it was never set.
+  enhancedUserInterface(pid: number): boolean | null;
   removeApplication(pid: number): void;
   // Makes pid frontmost (0: none) without any notification.
   setFrontmost(pid: number): void;
@@ -72,8 +79,15 @@ export interface Control {
   setModifierFlags(flags: number): void;
 
   // Elements of an application. Returns the element id (> 0). selectedRange: the
-  // "AXSelectedTextRange" attribute (missing when absent/null).
-  addElement(pid: number, element?: { value?: ElementValue; selectedRange?: ElementValue }): number;
+  // "AXSelectedTextRange" attribute (missing when absent/null). parent: its "AXParent" (default
+  // 0, the application element). valueChangesPostedOn: the element its value changes are posted
+  // on (0: the application element; by default itself), as WebKit posts a web editor's on the
+  // page's web area; with valueChangesAlsoOnItself, then on the element too, as WebKit posts a
+  // text control's. A registration on the application element hears every element's
+  // notifications, each matching registration getting its own delivery.
+  addElement(pid: number, element?: { value?: ElementValue; selectedRange?: ElementValue;
+                                      parent?: number; valueChangesPostedOn?: number;
+                                      valueChangesAlsoOnItself?: boolean }): number;
   // Sets "AXValue"; with notify (default true) posts "AXValueChanged" for that element.
   setValue(element: number, value: ElementValue, options?: { notify?: boolean }): void;
   setSelectedRange(element: number, range: ElementValue): void;
@@ -112,6 +126,10 @@ export interface Control {
   // "NSModalPanelRunLoopMode"; one added for the default mode alone waits in those. Observer callbacks and the
   // activation handler run only inside pump().
   pump(mode?: string): number;
+  // Moves the virtual clock that CFAbsoluteTimeGetCurrent reads and run loop timers fire by
+  // (nothing else moves it); a timer that became due fires when the main run loop next runs in
+  // one of its modes (with setAutoRun, at once).
+  advanceClock(seconds: number): void;
   // With on, the main run loop is pumped from the host's event loop whenever work is queued for
   // it, with no call of pump(); off (the default) leaves it to pump(). Main thread only.
   setAutoRun(on: boolean): void;

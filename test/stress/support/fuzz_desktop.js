@@ -2,8 +2,8 @@
 // Random changes to the simulated desktop, made between fuzzed calls of the add-on: applications
 // come and go (some built on Chromium), focus moves, values change, activations and notifications
 // are posted, trust is taken and given, applications hang and answer again, modifier keys are
-// held, the main run loop runs in the mode of a menu's tracking now and then, and every operation
-// that may fail is made to fail now and then. It keeps what a check of the add-on's results
+// held, time passes, the main run loop runs in the mode of a menu's tracking now and then, and
+// every operation that may fail is made to fail now and then. It keeps what a check of the add-on's results
 // needs to know (trust, bundle identifiers, which Node-API failures are outstanding).
 const valueKinds = [
   (r) => r.pick(['', 'text', 'élan', '😀 emoji', 'a\u0000b', '\ud800 lone', 'x'.repeat(r.below(300))]),
@@ -156,6 +156,8 @@ class FuzzDesktop {
     } else if (roll < 78) {
       this.inject();
     } else {
+      // Time passes, so that the add-on's tries of a failed setup come due now and then.
+      if (r.chance(0.3)) desktop.advanceClock(0.25);
       // A menu's tracking runs the main run loop in a mode of its own now and then.
       this.pump(r.chance(0.2) ? 'NSEventTrackingRunLoopMode' : undefined);
     }

@@ -316,3 +316,110 @@ TEST_F(Accessibility, ChromiumApplicationsShowTheirTreeOnceAskedFor) {
   EXPECT_EQ(AXUIElementSetAttributeValue(app.get(), CFSTR("AXManualAccessibility"), kCFBooleanTrue),
             kAXErrorAPIDisabled);
 }
+
+namespace {
+
+// Which registration a delivery is for, by its refcon, and the length of the named element's
+// text (-1: it has none).
+std::vector<std::pair<std::string, int>> g_heard;
+void RecordRegistration(AXObserverRef, AXUIElementRef element, CFStringRef, void* refcon) {
+  CfPtr<CFTypeRef> value;
+  AXUIElementCopyAttributeValue(element, CFSTR("AXValue"), value.out());
+  CFIndex length = value ? CFStringGetLength(static_cast<CFStringRef>(value.get())) : -1;
+  g_heard.emplace_back(static_cast<const char*>(refcon), static_cast<int>(length));
+}
+
+}  // namespace
+
+// A registration on the application element hears every element of it, each matching
+// registration on its own; a web editor's changes are posted on its web area, the element's
+// "AXParent" chain leads there; and a later launch with the same pid is not heard.
+TEST_F(Accessibility, ApplicationWideRegistrationsWebAreasAndLaterLaunches) {
+  static char kApp[] = "app";
+  static char kField[] = "field";
+  g_heard.clear();
+  const int webArea = sim::AddElement(7);
+  ASSERT_TRUE(sim::SetElementParent(field_, webArea));
+  EXPECT_FALSE(sim::SetElementParent(field_, field_));
+  CfPtr<AXObserverRef> observer;
+  ASSERT_EQ(AXObserverCreate(7, RecordRegistration, observer.out()), kAXErrorSuccess);
+  CFRunLoopAddSource(CFRunLoopGetMain(), AXObserverGetRunLoopSource(observer.get()),
+                     kCFRunLoopDefaultMode);
+  auto app = CfPtr<AXUIElementRef>::Adopt(AXUIElementCreateApplication(7));
+  CfPtr<CFTypeRef> focused;
+  AXUIElementCopyAttributeValue(app.get(), CFSTR("AXFocusedUIElement"), focused.out());
+  auto field = static_cast<AXUIElementRef>(focused.get());
+  ASSERT_EQ(AXObserverAddNotification(observer.get(), app.get(), CFSTR("AXValueChanged"), kApp),
+            kAXErrorSuccess);
+  ASSERT_EQ(AXObserverAddNotification(observer.get(), field, CFSTR("AXValueChanged"), kField),
+            kAXErrorSuccess);
+
+  sim::SetElementValue(field_, ElementValue::Text(u"typed"));
+  EXPECT_EQ(sim::PumpMainRunLoop(), 2u);
+  using Heard = std::vector<std::pair<std::string, int>>;
+  EXPECT_EQ(g_heard, (Heard{{"field", 5}, {"app", 5}}));
+
+  g_heard.clear();
+  ASSERT_TRUE(sim::PostValueChangesOn(field_, webArea));
+  sim::SetElementValue(field_, ElementValue::Text(u"typed more"));
+  EXPECT_EQ(sim::PumpMainRunLoop(), 1u);
+  EXPECT_EQ(g_heard, (Heard{{"app", -1}}));  // naming the web area, which has no value
+
+  CfPtr<CFTypeRef> parent;
+  ASSERT_EQ(AXUIElementCopyAttributeValue(field, CFSTR("AXParent"), parent.out()), kAXErrorSuccess);
+  EXPECT_FALSE(CFEqual(parent.get(), field));
+  EXPECT_FALSE(CFEqual(parent.get(), app.get()));
+  CfPtr<CFTypeRef> top;
+  ASSERT_EQ(AXUIElementCopyAttributeValue(static_cast<AXUIElementRef>(parent.get()),
+                                          CFSTR("AXParent"), top.out()),
+            kAXErrorSuccess);
+  EXPECT_TRUE(CFEqual(top.get(), app.get()));
+
+  // The same pid, launched anew: the old launch's registrations are gone with it.
+  g_heard.clear();
+  ASSERT_TRUE(sim::RemoveApplication(7));
+  sim::Application again;
+  again.pid = 7;
+  ASSERT_TRUE(sim::AddApplication(again));
+  const int field2 = sim::AddElement(7, ElementValue::Text(u"new"));
+  sim::SetElementValue(field2, ElementValue::Text(u"newer"));
+  sim::PostNotification(7, 0, "AXValueChanged");
+  EXPECT_EQ(sim::PumpMainRunLoop(), 0u);
+  EXPECT_EQ(g_heard, Heard());
+  CFRunLoopRemoveSource(CFRunLoopGetMain(), AXObserverGetRunLoopSource(observer.get()),
+                        kCFRunLoopDefaultMode);
+}
+
+// Every application takes "AXEnhancedUserInterface" and gives back what was set; Chromium's
+// browser shows its focused element only while it is on.
+TEST_F(Accessibility, EnhancedUserInterface) {
+  sim::Application chrome;
+  chrome.pid = 12;
+  chrome.enhancedUserInterface = true;
+  ASSERT_TRUE(sim::AddApplication(chrome));
+  int page = sim::AddElement(12, ElementValue::Text(u"page"));
+  ASSERT_TRUE(sim::SetFocusedElement(12, page, false));
+  auto app = CfPtr<AXUIElementRef>::Adopt(AXUIElementCreateApplication(12));
+  CfPtr<CFTypeRef> value;
+  EXPECT_EQ(AXUIElementCopyAttributeValue(app.get(), CFSTR("AXFocusedUIElement"), value.out()),
+            kAXErrorNoValue);
+  EXPECT_EQ(sim::EnhancedUserInterfaceOf(12), std::nullopt);
+  EXPECT_EQ(
+      AXUIElementSetAttributeValue(app.get(), CFSTR("AXEnhancedUserInterface"), kCFBooleanTrue),
+      kAXErrorSuccess);
+  EXPECT_EQ(sim::EnhancedUserInterfaceOf(12), std::optional<bool>(true));
+  EXPECT_EQ(AXUIElementCopyAttributeValue(app.get(), CFSTR("AXFocusedUIElement"), value.out()),
+            kAXErrorSuccess);
+  EXPECT_EQ(
+      AXUIElementSetAttributeValue(app.get(), CFSTR("AXEnhancedUserInterface"), kCFBooleanFalse),
+      kAXErrorSuccess);
+  EXPECT_EQ(sim::EnhancedUserInterfaceOf(12), std::optional<bool>(false));
+  EXPECT_EQ(AXUIElementCopyAttributeValue(app.get(), CFSTR("AXFocusedUIElement"), value.out()),
+            kAXErrorNoValue);
+
+  auto plain = CfPtr<AXUIElementRef>::Adopt(AXUIElementCreateApplication(7));
+  EXPECT_EQ(
+      AXUIElementSetAttributeValue(plain.get(), CFSTR("AXEnhancedUserInterface"), kCFBooleanTrue),
+      kAXErrorSuccess);
+  EXPECT_EQ(sim::EnhancedUserInterfaceOf(7), std::optional<bool>(true));
+}

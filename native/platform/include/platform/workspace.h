@@ -13,8 +13,9 @@
 namespace platform {
 namespace workspace {
 
-// The frontmost application's process identifier; false when there is no frontmost application.
-bool FrontmostProcessIdentifier(pid_t* pid);
+// The frontmost application's process identifier, and when given, its launch date (see
+// ActivatedApplication); false when there is no frontmost application.
+bool FrontmostProcessIdentifier(pid_t* pid, double* launchDate = nullptr);
 
 enum class BundleIdentifier {
   kNoApplication,  // no frontmost application
@@ -28,6 +29,10 @@ BundleIdentifier FrontmostBundleIdentifier(std::string* utf8);
 struct ActivatedApplication {
   pid_t processIdentifier;
   std::string localizedName;  // "" when the name is nil or has no UTF-8 form
+  // The launch date, in seconds since the reference date, 0 when it is nil (an application not
+  // launched through LaunchServices). The system reuses a process identifier once its process is
+  // gone: the pid and the launch date together tell one launch from the next.
+  double launchDate = 0;
 };
 
 // Called on the main operation queue for each NSWorkspaceDidActivateApplicationNotification;

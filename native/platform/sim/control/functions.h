@@ -25,6 +25,8 @@ Napi::Value SetFocused(const Napi::CallbackInfo& info);
 Napi::Value RemoveElement(const Napi::CallbackInfo& info);
 Napi::Value Notify(const Napi::CallbackInfo& info);
 Napi::Value Pump(const Napi::CallbackInfo& info);
+Napi::Value AdvanceClock(const Napi::CallbackInfo& info);
+Napi::Value EnhancedUserInterface(const Napi::CallbackInfo& info);
 
 // Reading the world back (element_functions.cpp).
 Napi::Value ElementValue(const Napi::CallbackInfo& info);

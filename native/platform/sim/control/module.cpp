@@ -32,6 +32,8 @@ constexpr Export kExports[] = {
     {"removeElement", RemoveElement},
     {"notify", Notify},
     {"pump", Pump},
+    {"advanceClock", AdvanceClock},
+    {"enhancedUserInterface", EnhancedUserInterface},
     {"elementValue", ElementValue},
     {"selectedRange", SelectedRange},
     {"frontmost", Frontmost},

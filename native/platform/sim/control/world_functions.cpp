@@ -70,6 +70,7 @@ Napi::Value AddApplication(const Napi::CallbackInfo& info) {
   Napi::Value pid;
   Napi::Value accepts;
   Napi::Value manual;
+  Napi::Value enhanced;
   int64_t number;
   if (!Property(env, options, "pid", &pid) ||
       !ReadInteger(env, pid, "addApplication: pid", &number) ||
@@ -77,7 +78,8 @@ Napi::Value AddApplication(const Napi::CallbackInfo& info) {
       !ReadOptionalText(env, options, "bundleId", "addApplication: bundleId",
                         &application.bundleIdentifier) ||
       !Property(env, options, "acceptsActivation", &accepts) ||
-      !Property(env, options, "manualAccessibility", &manual)) {
+      !Property(env, options, "manualAccessibility", &manual) ||
+      !Property(env, options, "enhancedUserInterface", &enhanced)) {
     return Napi::Value();
   }
   application.pid = static_cast<pid_t>(number);
@@ -87,6 +89,11 @@ Napi::Value AddApplication(const Napi::CallbackInfo& info) {
   }
   if (!manual.IsUndefined() && !ReadBoolean(env, manual, "addApplication: manualAccessibility",
                                             &application.manualAccessibility)) {
+    return Napi::Value();
+  }
+  if (!enhanced.IsUndefined() &&
+      !ReadBoolean(env, enhanced, "addApplication: enhancedUserInterface",
+                   &application.enhancedUserInterface)) {
     return Napi::Value();
   }
   if (!sim::AddApplication(application)) {
@@ -171,18 +178,36 @@ Napi::Value AddElement(const Napi::CallbackInfo& info) {
   Napi::Object options;
   Napi::Value value;
   Napi::Value range;
+  Napi::Value parent;
+  Napi::Value poster;
+  Napi::Value alsoOnItself;
+  bool onItself = false;
   sim::ElementValue elementValue;
   sim::ElementValue selectedRange;
+  int64_t parentId = 0;
+  int64_t posterId = -1;  // the element itself
   if (!ReadPid(info, 0, "addElement: pid", &pid) ||
       !ReadOptions(info, 1, "addElement: element", &options) ||
       !Property(env, options, "value", &value) ||
       !ReadElementValue(env, value, "addElement: value", &elementValue) ||
       !Property(env, options, "selectedRange", &range) ||
-      !ReadElementValue(env, range, "addElement: selectedRange", &selectedRange)) {
+      !ReadElementValue(env, range, "addElement: selectedRange", &selectedRange) ||
+      !Property(env, options, "parent", &parent) ||
+      !Property(env, options, "valueChangesPostedOn", &poster) ||
+      !Property(env, options, "valueChangesAlsoOnItself", &alsoOnItself) ||
+      (!alsoOnItself.IsUndefined() &&
+       !ReadBoolean(env, alsoOnItself, "addElement: valueChangesAlsoOnItself", &onItself)) ||
+      (!parent.IsUndefined() && !ReadInteger(env, parent, "addElement: parent", &parentId)) ||
+      (!poster.IsUndefined() &&
+       !ReadInteger(env, poster, "addElement: valueChangesPostedOn", &posterId))) {
     return Napi::Value();
   }
   int element = sim::AddElement(pid, elementValue, selectedRange);
   if (element == 0) return Fail(env, "addElement: no such application");
+  if (!sim::SetElementParent(element, static_cast<int>(parentId)) ||
+      (posterId >= 0 && !sim::PostValueChangesOn(element, static_cast<int>(posterId), onItself))) {
+    return Fail(env, "addElement: no such element of that application");
+  }
   return Napi::Number::New(env, element);
 }
 
@@ -256,6 +281,23 @@ Napi::Value Pump(const Napi::CallbackInfo& info) {
   }
   std::size_t handled = sim::PumpMainRunLoop(argument.IsUndefined() ? nullptr : mode.c_str());
   return Napi::Number::New(info.Env(), static_cast<double>(handled));
+}
+
+Napi::Value AdvanceClock(const Napi::CallbackInfo& info) {
+  Napi::Value seconds = Argument(info, 0);
+  if (!seconds.IsNumber() || !(seconds.As<Napi::Number>().DoubleValue() >= 0)) {
+    return FailType(info.Env(), "advanceClock: seconds must be a number, not negative");
+  }
+  sim::AdvanceClock(seconds.As<Napi::Number>().DoubleValue());
+  return info.Env().Undefined();
+}
+
+Napi::Value EnhancedUserInterface(const Napi::CallbackInfo& info) {
+  pid_t pid;
+  if (!ReadPid(info, 0, "enhancedUserInterface: pid", &pid)) return Napi::Value();
+  std::optional<bool> set = sim::EnhancedUserInterfaceOf(pid);
+  if (!set) return info.Env().Null();
+  return Napi::Boolean::New(info.Env(), *set);
 }
 
 }  // namespace simcontrol

@@ -46,6 +46,10 @@ struct Application {
   // "AXManualAccessibility" is set to true on its application element, as assistive software
   // is told to do for those applications.
   bool manualAccessibility = false;
+  // Chromium's own browser application: it exposes no focused element until
+  // "AXEnhancedUserInterface" is set to true on its application element, the attribute that
+  // VoiceOver sets (chrome_browser_application_mac.mm honours only that one).
+  bool enhancedUserInterface = false;
 };
 
 struct ActivationRequest {
@@ -71,7 +75,8 @@ struct ObserverInfo {
 void ResetDesktop();
 
 // False when pid is not positive or already runs. Applications are listed in the order added;
-// several may share one bundle identifier.
+// several may share one bundle identifier. A pid whose application was removed may be added
+// again: a new launch, as the system reuses pids, which the old launch's observers never hear.
 bool AddApplication(const Application& application);
 // Its elements go away with it; if it was frontmost, no application is.
 bool RemoveApplication(pid_t pid);
@@ -148,6 +153,17 @@ bool SetSelectedRange(int element, const ElementValue& range);
 bool SetFocusedElement(pid_t pid, int element, bool notify = true);
 // Later calls on the element fail with kAXErrorInvalidUIElement.
 bool RemoveElement(int element);
+// Sets the element's "AXParent" (0, the default: the application element); false for an unknown
+// element, or a parent that is the element itself or belongs to another application.
+bool SetElementParent(int element, int parent);
+// Changes of the element's value are then posted on `poster` (an element of the same
+// application, 0: the application element), as WebKit posts those of editable web content on the
+// page's web area; by default on the element itself. With alsoOnItself, each change is posted on
+// the element too, right after, as WebKit posts a text control's.
+bool PostValueChangesOn(int element, int poster, bool alsoOnItself = false);
+// What "AXEnhancedUserInterface" was last set to on pid's application element; nullopt when it
+// was never set, or pid does not run.
+std::optional<bool> EnhancedUserInterfaceOf(pid_t pid);
 // What an element holds now, also after it went away; false for an unknown element.
 bool ElementValueOf(int element, ElementValue* value);
 bool SelectedRangeOf(int element, ElementValue* range);
@@ -155,7 +171,9 @@ bool SelectedRangeOf(int element, ElementValue* range);
 pid_t Frontmost();
 // Posts a notification for an element of pid (0: the application element). Each observer of pid
 // that has the name registered on `registeredOn` (by default the element itself) gets one
-// delivery through its run loop source, naming `element`.
+// delivery through its run loop source, naming `element`; one that has it registered on the
+// application element gets one more, as a registration there hears any element of the
+// application (AXNotificationConstants.h).
 bool PostNotification(pid_t pid, int element, const std::string& name, int registeredOn = -1);
 
 std::vector<ObserverInfo> Observers();

@@ -13,6 +13,12 @@ bool IsMainThread();
 // it runs, and returns how many pieces ran.
 std::size_t PumpMainRunLoop(const char* mode = nullptr);
 
+// The clock that CFAbsoluteTimeGetCurrent reads and run loop timers fire by: virtual, it moves
+// only when a test advances it, so that a timer fires at a point the test chooses. Advancing it
+// wakes the main run loop when a timer of it has become due; the timer fires when the run loop
+// next runs in a mode it is scheduled in. A reset keeps it: time does not go back.
+void AdvanceClock(double seconds);
+
 // Told whenever work may have become ready for the main run loop (work queued for a source, or a
 // source added to it), so that whoever runs the main run loop can wake and pump it, as the system
 // wakes a sleeping main thread. Runs on the thread that queued the work, under no lock of the

@@ -26,6 +26,8 @@ constexpr std::u16string_view kFocusedElement = u"AXFocusedUIElement";
 constexpr std::u16string_view kValue = u"AXValue";
 constexpr std::u16string_view kSelectedRange = u"AXSelectedTextRange";
 constexpr std::u16string_view kManualAccessibility = u"AXManualAccessibility";
+constexpr std::u16string_view kEnhancedUserInterface = u"AXEnhancedUserInterface";
+constexpr std::u16string_view kParent = u"AXParent";
 
 std::string CallLabel(const char* operation, const __AXUIElement* element,
                       std::u16string_view attribute) {
@@ -36,7 +38,7 @@ std::string CallLabel(const char* operation, const __AXUIElement* element,
 
 // What an attribute holds: another element, a text, or another plain value.
 struct Answer {
-  int element = 0;
+  std::optional<int> element;  // 0: the application element
   // A text is put into its string's storage while the world is locked, in one pass over the
   // field's text; the string is made around it afterwards, as making it takes the registry.
   std::optional<StringStorage> text;
@@ -57,6 +59,10 @@ AXError Resolve(World& world, const __AXUIElement& element, std::u16string_view 
     if (application->application.manualAccessibility && !application->manualAccessibilityOn) {
       return kAXErrorNoValue;
     }
+    if (application->application.enhancedUserInterface &&
+        application->enhancedUserInterface != std::optional<bool>(true)) {
+      return kAXErrorNoValue;
+    }
     ElementRecord* focused = FindElement(world, application->focusedElement);
     if (focused == nullptr || focused->gone) return kAXErrorNoValue;
     answer->element = application->focusedElement;
@@ -65,6 +71,10 @@ AXError Resolve(World& world, const __AXUIElement& element, std::u16string_view 
   ElementRecord* record = FindElement(world, element.element);
   if (application == nullptr || record == nullptr || record->gone || record->pid != element.pid) {
     return kAXErrorInvalidUIElement;
+  }
+  if (attribute == kParent) {
+    answer->element = record->parent;
+    return kAXErrorSuccess;
   }
   const ElementValue* value;
   if (attribute == kValue) {
@@ -125,8 +135,8 @@ AXError AXUIElementCopyAttributeValue(AXUIElementRef element, CFStringRef attrib
     result = sim::Resolve(sim::TheWorld(), *object, name, &answer);
   }
   if (result != kAXErrorSuccess) return result;
-  if (answer.element != 0) {
-    *value = sim::NewElementRef(object->pid, answer.element);
+  if (answer.element) {
+    *value = sim::NewElementRef(object->pid, *answer.element);
   } else if (answer.text) {
     *value = sim::NewString(std::move(*answer.text));
   } else {
@@ -154,14 +164,22 @@ AXError AXUIElementSetAttributeValue(AXUIElementRef element, CFStringRef attribu
   if (application == nullptr) {
     return object->element == 0 ? kAXErrorCannotComplete : kAXErrorInvalidUIElement;
   }
-  // The one settable attribute the stand-in models: Chromium's switch for its tree, on the
-  // application element of an application built on it. Others do not know the attribute.
-  if (object->element != 0 || name != sim::kManualAccessibility ||
-      !application->application.manualAccessibility) {
+  // The settable attributes the stand-in models, on application elements: VoiceOver's
+  // "AXEnhancedUserInterface", which every application takes (AppKit keeps it for any client
+  // to read back) and Chromium's browser watches for, and "AXManualAccessibility", which only
+  // applications built on Chromium or Electron know.
+  if (object->element != 0) return kAXErrorAttributeUnsupported;
+  const bool on = value == static_cast<CFTypeRef>(kCFBooleanTrue);
+  if (name == sim::kEnhancedUserInterface) {
+    if (!boolean) return kAXErrorIllegalArgument;
+    application->enhancedUserInterface = on;
+    return kAXErrorSuccess;
+  }
+  if (name != sim::kManualAccessibility || !application->application.manualAccessibility) {
     return kAXErrorAttributeUnsupported;
   }
   if (!boolean) return kAXErrorIllegalArgument;
-  application->manualAccessibilityOn = value == static_cast<CFTypeRef>(kCFBooleanTrue);
+  application->manualAccessibilityOn = on;
   return kAXErrorSuccess;
 }
 

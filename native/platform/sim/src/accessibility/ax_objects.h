@@ -50,8 +50,9 @@ struct __AXObserver : sim::Object {
   std::string Describe() const override { return "AXObserver " + std::to_string(pid); }
   pid_t pid;
   AXObserverCallback callback;
-  CFRunLoopSourceRef source;                     // owned by the observer
-  unsigned long serial = 0;                      // set once, under the world lock
+  CFRunLoopSourceRef source;  // owned by the observer
+  unsigned long serial = 0;   // set once, under the world lock
+  unsigned long launch = 0;   // the launch of pid it was made for (0: none ran), set once
   std::vector<sim::Registration> registrations;  // guarded by the world lock
 };
 

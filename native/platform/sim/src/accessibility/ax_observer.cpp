@@ -112,8 +112,9 @@ void QueueNotification(pid_t pid, int element, int registeredOn, const std::u16s
     __AXObserver* observer;
     unsigned long serial;
     CFRunLoopSourceRef source;
-    Object* held;  // our own reference to the source, so that a release of the observer on
-                   // another thread cannot take it away while the work is being queued
+    Object* held;      // our own reference to the source, so that a release of the observer on
+                       // another thread cannot take it away while the work is being queued
+    int registeredOn;  // the registration this delivery is for
   };
   std::vector<Target> targets;
   unsigned long generation;
@@ -122,25 +123,37 @@ void QueueNotification(pid_t pid, int element, int registeredOn, const std::u16s
     auto lock = LockWorld();
     World& world = TheWorld();
     generation = world.generation;
+    const ApplicationRecord* application = FindApplication(world, pid);
     for (__AXObserver* observer : world.observers) {
-      if (observer->pid != pid || observer->source == nullptr ||
-          FindRegistration(*observer, registeredOn, name) == observer->registrations.end()) {
+      // The registrations live in the launch they were made with; a later one with the same pid
+      // knows nothing of them.
+      if (observer->pid != pid || observer->source == nullptr || application == nullptr ||
+          observer->launch != application->launch) {
         continue;
       }
-      // Live: the observer, still listed, holds it, and no release can run meanwhile.
-      Object* held = Lookup(observer->source, "QueueNotification");
-      if (held == nullptr) continue;
-      Retain(held);
-      targets.push_back({observer, observer->serial, observer->source, held});
+      // A registration on the application element hears the notification from any of its
+      // elements (AXNotificationConstants.h), and each registration that matches is delivered
+      // on its own, with its own refcon: the callback is given the refcon of one registration.
+      const int count = registeredOn == 0 ? 1 : 2;
+      const int registrations[] = {registeredOn, 0};
+      for (int i = 0; i < count; ++i) {
+        const int on = registrations[i];
+        if (FindRegistration(*observer, on, name) == observer->registrations.end()) continue;
+        // Live: the observer, still listed, holds it, and no release can run meanwhile.
+        Object* held = Lookup(observer->source, "QueueNotification");
+        if (held == nullptr) continue;
+        Retain(held);
+        targets.push_back({observer, observer->serial, observer->source, held, on});
+      }
     }
   }
   for (const Target& target : targets) {
     __AXObserver* observer = target.observer;
     unsigned long serial = target.serial;
-    PerformOnSource(target.source,
-                    [observer, serial, pid, element, registeredOn, name, generation] {
-                      Deliver(observer, serial, pid, element, registeredOn, name, generation);
-                    });
+    int on = target.registeredOn;
+    PerformOnSource(target.source, [observer, serial, pid, element, on, name, generation] {
+      Deliver(observer, serial, pid, element, on, name, generation);
+    });
     // The last reference when the observer went meanwhile: the work goes with the source.
     Release(target.held);
   }
@@ -172,6 +185,8 @@ AXError AXObserverCreate(pid_t application, AXObserverCallback callback,
     auto lock = sim::LockWorld();
     sim::World& world = sim::TheWorld();
     observer->serial = ++world.observerSerial;
+    const sim::ApplicationRecord* running = sim::FindApplication(world, application);
+    observer->launch = running != nullptr ? running->launch : 0;
     world.observers.push_back(observer);
   }
   *outObserver = observer;

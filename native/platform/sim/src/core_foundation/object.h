@@ -19,6 +19,7 @@ enum TypeId : CFTypeID {
   kTypeDictionary = 18,
   kTypeRunLoop = 43,
   kTypeRunLoopSource = 46,
+  kTypeRunLoopTimer = 47,
   kTypeHIDManager = 100,
   kTypeHIDDevice = 101,
   kTypeHIDElement = 102,

@@ -4,9 +4,11 @@
 #include "core_foundation/run_loop.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <vector>
 
@@ -30,8 +32,37 @@ struct __CFRunLoopSource : sim::Object {
   std::string description;
 };
 
+struct __CFRunLoopTimer : sim::Object {
+  __CFRunLoopTimer(CFAbsoluteTime fireDate, CFTimeInterval interval, CFRunLoopTimerCallBack callout,
+                   const CFRunLoopTimerContext& context)
+      : Object(sim::kTypeRunLoopTimer),
+        fireDate(fireDate),
+        interval(interval),
+        callout(callout),
+        context(context) {}
+  void DropContents() override;
+  std::string Describe() const override { return "CFRunLoopTimer"; }
+  // Guarded by the run loops' mutex.
+  CFAbsoluteTime fireDate;
+  const CFTimeInterval interval;  // 0 or less: fires once
+  const CFRunLoopTimerCallBack callout;
+  CFRunLoopTimerContext context;
+  bool valid = true;
+  std::atomic<bool> infoHeld{true};  // the context's information is not given back yet
+  // Gives the context's information back, once: at invalidation, or with the timer.
+  void GiveBackInfo() {
+    if (infoHeld.exchange(false) && context.release != nullptr) context.release(context.info);
+  }
+};
+
 namespace sim {
 namespace {
+
+struct TimerSchedule {
+  __CFRunLoop* loop;
+  __CFRunLoopTimer* timer;  // a reference held by the run loop
+  std::u16string mode;
+};
 
 struct Schedule {
   __CFRunLoop* loop;
@@ -49,6 +80,8 @@ struct Loops {
   std::condition_variable changed;
   std::vector<Schedule> schedules;
   std::deque<Work> queue;
+  std::vector<TimerSchedule> timers;
+  CFAbsoluteTime clock = 0;  // virtual: only AdvanceClock moves it
 };
 
 Loops& State() {
@@ -87,10 +120,77 @@ bool Deliverable(const Loops& loops, const Work& work, __CFRunLoop* loop,
   });
 }
 
+// A mode with timers is not empty either, as in CF.
 bool HasSources(const Loops& loops, __CFRunLoop* loop, std::u16string_view mode) {
-  return std::any_of(loops.schedules.begin(), loops.schedules.end(), [&](const Schedule& s) {
-    return s.loop == loop && ModeMatches(loop, s.mode, mode);
-  });
+  return std::any_of(loops.schedules.begin(), loops.schedules.end(),
+                     [&](const Schedule& s) {
+                       return s.loop == loop && ModeMatches(loop, s.mode, mode);
+                     }) ||
+         std::any_of(loops.timers.begin(), loops.timers.end(), [&](const TimerSchedule& t) {
+           return t.loop == loop && ModeMatches(loop, t.mode, mode);
+         });
+}
+
+// Caller holds the mutex. A valid timer scheduled in the mode whose fire date has come.
+__CFRunLoopTimer* DueTimer(const Loops& loops, __CFRunLoop* loop, std::u16string_view mode) {
+  for (const TimerSchedule& t : loops.timers) {
+    if (t.loop == loop && t.timer->valid && t.timer->fireDate <= loops.clock &&
+        ModeMatches(loop, t.mode, mode)) {
+      return t.timer;
+    }
+  }
+  return nullptr;
+}
+
+// Caller holds the mutex: takes the timer off every run loop, handing back the references the
+// run loops held, for release outside the lock.
+void TakeOffRunLoops(Loops& loops, __CFRunLoopTimer* timer, std::vector<Object*>* held) {
+  timer->valid = false;
+  auto keep = std::stable_partition(loops.timers.begin(), loops.timers.end(),
+                                    [&](const TimerSchedule& t) { return t.timer != timer; });
+  for (auto it = keep; it != loops.timers.end(); ++it) held->push_back(it->timer);
+  loops.timers.erase(keep, loops.timers.end());
+}
+
+// Takes the timer off every run loop for good; CF gives the information back when the timer is
+// invalidated, not later. Called without the mutex.
+void Invalidate(__CFRunLoopTimer* timer) {
+  std::vector<Object*> held;
+  {
+    Loops& loops = State();
+    std::lock_guard<std::mutex> lock(loops.mutex);
+    TakeOffRunLoops(loops, timer, &held);
+  }
+  timer->GiveBackInfo();
+  for (Object* schedule : held) Release(schedule);
+}
+
+// Fires one due timer of the loop in the mode, if there is one; false when none is due. Called
+// without the mutex. A repeating timer is set to its next fire date after now (CF fires a late
+// timer once, not once per interval missed); one that fires once is invalidated after its
+// callout.
+bool FireDueTimer(__CFRunLoop* loop, std::u16string_view mode) {
+  Loops& loops = State();
+  __CFRunLoopTimer* timer;
+  bool once;
+  {
+    // The registry first, so that the timer can be retained for its callout.
+    auto objects = LockObjects();
+    std::lock_guard<std::mutex> lock(loops.mutex);
+    timer = DueTimer(loops, loop, mode);
+    if (timer == nullptr) return false;
+    Retain(timer);
+    once = timer->interval <= 0;
+    if (once) {
+      timer->fireDate = std::numeric_limits<double>::infinity();
+    } else {
+      while (timer->fireDate <= loops.clock) timer->fireDate += timer->interval;
+    }
+  }
+  timer->callout(timer, timer->context.info);
+  if (once) Invalidate(timer);
+  Release(timer);
+  return true;
 }
 
 struct Wakeup {
@@ -155,6 +255,13 @@ CFRunLoopRunResult Run(__CFRunLoop* loop, std::u16string_view mode, CFTimeInterv
       work.run = nullptr;  // whatever the work holds goes before the lock is taken again
       ++*handled;
       if (returnAfterSourceHandled) return kCFRunLoopRunHandledSource;
+      lock.lock();
+      continue;
+    }
+    if (DueTimer(loops, loop, mode) != nullptr) {
+      // A timer is not a source: it never ends a run that returns after a source.
+      lock.unlock();
+      if (FireDueTimer(loop, mode)) ++*handled;
       lock.lock();
       continue;
     }
@@ -227,6 +334,21 @@ std::vector<std::string> MainRunLoopModes(CFRunLoopSourceRef source) {
   return modes;
 }
 
+void AdvanceClock(double seconds) {
+  Loops& loops = State();
+  bool due;
+  {
+    std::lock_guard<std::mutex> lock(loops.mutex);
+    if (seconds > 0) loops.clock += seconds;
+    due = std::any_of(loops.timers.begin(), loops.timers.end(), [&](const TimerSchedule& t) {
+      return t.timer->valid && t.timer->fireDate <= loops.clock;
+    });
+  }
+  if (!due) return;
+  loops.changed.notify_all();
+  WakeMain();
+}
+
 void SetMainRunLoopWakeup(MainRunLoopWakeup wakeup, void* context) {
   Wakeup& wake = TheWakeup();
   std::lock_guard<std::mutex> lock(wake.mutex);
@@ -258,6 +380,12 @@ void __CFRunLoopSource::DropContents() {
     std::move(keep, loops.queue.end(), std::back_inserter(dropped));
     loops.queue.erase(keep, loops.queue.end());
   }
+}
+
+void __CFRunLoopTimer::DropContents() {
+  // Scheduled timers are held by their run loops, so none is scheduled here any more.
+  GiveBackInfo();
+  valid = false;
 }
 
 extern "C" {
@@ -339,6 +467,73 @@ Boolean CFRunLoopContainsSource(CFRunLoopRef rl, CFRunLoopSourceRef source, CFSt
   std::lock_guard<std::mutex> lock(loops.mutex);
   for (const sim::Schedule& s : loops.schedules) {
     if (s.loop == loop && s.source == object && s.mode == name) return true;
+  }
+  return false;
+}
+
+CFAbsoluteTime CFAbsoluteTimeGetCurrent(void) {
+  sim::Loops& loops = sim::State();
+  std::lock_guard<std::mutex> lock(loops.mutex);
+  return loops.clock;
+}
+
+CFRunLoopTimerRef CFRunLoopTimerCreate(CFAllocatorRef /*allocator*/, CFAbsoluteTime fireDate,
+                                       CFTimeInterval interval, CFOptionFlags /*flags*/,
+                                       CFIndex /*order*/, CFRunLoopTimerCallBack callout,
+                                       CFRunLoopTimerContext* context) {
+  if (sim::Tracing()) sim::TraceCall("CFRunLoopTimerCreate");
+  if (callout == nullptr) return nullptr;
+  CFRunLoopTimerContext copy{0, nullptr, nullptr, nullptr, nullptr};
+  if (context != nullptr) copy = *context;
+  // The timer keeps the information it is given, retained with the context's own callback.
+  if (copy.retain != nullptr && copy.info != nullptr)
+    copy.info = const_cast<void*>(copy.retain(copy.info));
+  return sim::Adopt(new __CFRunLoopTimer(fireDate, interval, callout, copy));
+}
+
+void CFRunLoopAddTimer(CFRunLoopRef rl, CFRunLoopTimerRef timer, CFStringRef mode) {
+  auto* loop = sim::As<__CFRunLoop>(rl, sim::kTypeRunLoop, "CFRunLoopAddTimer");
+  auto* object = sim::As<__CFRunLoopTimer>(timer, sim::kTypeRunLoopTimer, "CFRunLoopAddTimer");
+  std::u16string name = sim::ModeName(mode, "CFRunLoopAddTimer");
+  if (sim::Tracing()) sim::TraceCall("CFRunLoopAddTimer " + sim::ToUtf8(name));
+  if (loop == nullptr || object == nullptr || name.empty()) return;
+  // Held by the run loop, as a source is; taken before the run loop lock, given back after it.
+  sim::Retain(object);
+  sim::Loops& loops = sim::State();
+  bool added = true;
+  {
+    std::lock_guard<std::mutex> lock(loops.mutex);
+    // An invalidated timer is never scheduled again.
+    if (!object->valid) added = false;
+    for (const sim::TimerSchedule& t : loops.timers) {
+      if (t.loop == loop && t.timer == object && t.mode == name) added = false;
+    }
+    if (added) loops.timers.push_back({loop, object, name});
+  }
+  if (!added) {
+    sim::Release(object);
+    return;
+  }
+  loops.changed.notify_all();
+  if (loop->isMain) sim::WakeMain();
+}
+
+void CFRunLoopTimerInvalidate(CFRunLoopTimerRef timer) {
+  auto* object =
+      sim::As<__CFRunLoopTimer>(timer, sim::kTypeRunLoopTimer, "CFRunLoopTimerInvalidate");
+  if (sim::Tracing()) sim::TraceCall("CFRunLoopTimerInvalidate");
+  if (object != nullptr) sim::Invalidate(object);
+}
+
+Boolean CFRunLoopContainsTimer(CFRunLoopRef rl, CFRunLoopTimerRef timer, CFStringRef mode) {
+  auto* loop = sim::As<__CFRunLoop>(rl, sim::kTypeRunLoop, "CFRunLoopContainsTimer");
+  auto* object = sim::As<__CFRunLoopTimer>(timer, sim::kTypeRunLoopTimer, "CFRunLoopContainsTimer");
+  std::u16string name = sim::ModeName(mode, "CFRunLoopContainsTimer");
+  if (loop == nullptr || object == nullptr) return false;
+  sim::Loops& loops = sim::State();
+  std::lock_guard<std::mutex> lock(loops.mutex);
+  for (const sim::TimerSchedule& t : loops.timers) {
+    if (t.loop == loop && t.timer == object && t.mode == name) return true;
   }
   return false;
 }

@@ -115,6 +115,7 @@ void QueueActivation(pid_t pid) {
     }
     if (ApplicationRecord* record = FindApplication(world, pid)) {
       application.localizedName = NameBytes(record->application.localizedName);
+      application.launchDate = static_cast<double>(record->launch);
     }
   }
   if (listeners.empty()) return;
@@ -146,12 +147,15 @@ void QueueActivation(pid_t pid) {
 namespace platform {
 namespace workspace {
 
-bool FrontmostProcessIdentifier(pid_t* pid) {
+bool FrontmostProcessIdentifier(pid_t* pid, double* launchDate) {
   if (sim::Tracing()) sim::TraceCall("frontmostApplication");
   auto lock = sim::LockWorld();
   sim::World& world = sim::TheWorld();
-  if (sim::FindApplication(world, world.workspaceFrontmost) == nullptr) return false;
+  const sim::ApplicationRecord* record = sim::FindApplication(world, world.workspaceFrontmost);
+  if (record == nullptr) return false;
   *pid = world.workspaceFrontmost;
+  // Each launch has a date of its own; the stand-in numbers its launches instead.
+  if (launchDate != nullptr) *launchDate = static_cast<double>(record->launch);
   return true;
 }
 

@@ -49,7 +49,10 @@ bool AddApplication(const Application& application) {
   auto lock = LockWorld();
   World& world = TheWorld();
   if (application.pid <= 0 || FindApplication(world, application.pid) != nullptr) return false;
-  world.applications.push_back({application});
+  ApplicationRecord record;
+  record.application = application;
+  record.launch = ++world.launchSerial;
+  world.applications.push_back(std::move(record));
   return true;
 }
 
@@ -135,8 +138,46 @@ int AddElement(pid_t pid, const ElementValue& value, const ElementValue& selecte
   World& world = TheWorld();
   if (FindApplication(world, pid) == nullptr) return 0;
   int id = world.nextElement++;
-  world.elements[id] = {pid, value, selectedRange, false, std::nullopt};
+  ElementRecord record;
+  record.pid = pid;
+  record.value = value;
+  record.selectedRange = selectedRange;
+  world.elements[id] = std::move(record);
   return id;
+}
+
+bool SetElementParent(int element, int parent) {
+  auto lock = LockWorld();
+  World& world = TheWorld();
+  ElementRecord* record = FindElement(world, element);
+  if (record == nullptr || parent == element) return false;
+  if (parent != 0) {
+    ElementRecord* container = FindElement(world, parent);
+    if (container == nullptr || container->pid != record->pid) return false;
+  }
+  record->parent = parent;
+  return true;
+}
+
+bool PostValueChangesOn(int element, int poster, bool alsoOnItself) {
+  auto lock = LockWorld();
+  World& world = TheWorld();
+  ElementRecord* record = FindElement(world, element);
+  if (record == nullptr) return false;
+  if (poster != 0) {
+    ElementRecord* other = FindElement(world, poster);
+    if (other == nullptr || other->pid != record->pid) return false;
+  }
+  record->valueChangesPostedOn = poster;
+  record->valueChangesAlsoOnItself = alsoOnItself;
+  return true;
+}
+
+std::optional<bool> EnhancedUserInterfaceOf(pid_t pid) {
+  auto lock = LockWorld();
+  ApplicationRecord* application = FindApplication(TheWorld(), pid);
+  if (application == nullptr) return std::nullopt;
+  return application->enhancedUserInterface;
 }
 
 bool SetElementValue(int element, const ElementValue& value, bool notify) {
@@ -148,7 +189,7 @@ bool SetElementValue(int element, const ElementValue& value, bool notify) {
     record->value = value;
     pid = record->pid;
   }
-  if (notify) QueueNotification(pid, element, u"AXValueChanged");
+  if (notify) PostValueChanged(pid, element);
   return true;
 }
 

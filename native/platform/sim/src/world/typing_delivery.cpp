@@ -35,7 +35,7 @@ void DeliverToFocusedElement(const KeyPress& key) {
     record->value = ElementValue::Text(std::move(edit.text));
   }
   // Posted outside the world lock, as every notification of the world is.
-  QueueNotification(pid, element, u"AXValueChanged");
+  PostValueChanged(pid, element);
 }
 
 }  // namespace sim

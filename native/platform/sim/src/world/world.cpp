@@ -1,6 +1,8 @@
 // The one simulated world.
 #include "world/world.h"
 
+#include "accessibility/ax_objects.h"
+
 namespace sim {
 
 World& TheWorld() {
@@ -22,6 +24,24 @@ ApplicationRecord* FindApplication(World& world, pid_t pid) {
 ElementRecord* FindElement(World& world, int element) {
   auto it = world.elements.find(element);
   return it != world.elements.end() ? &it->second : nullptr;
+}
+
+void PostValueChanged(pid_t pid, int element) {
+  int poster = element;
+  bool alsoOnItself = false;
+  {
+    auto lock = LockWorld();
+    ElementRecord* record = FindElement(TheWorld(), element);
+    if (record != nullptr && record->valueChangesPostedOn) {
+      poster = *record->valueChangesPostedOn;
+      alsoOnItself = record->valueChangesAlsoOnItself && poster != element;
+    }
+  }
+  // WebKit posts the change of editable web content on the page's web area, which the callback
+  // then names, and then on the edited element when that is another one, as a text control is
+  // (postUserInfoForChanges in AXObjectCacheMac.mm); AppKit's fields post their own.
+  QueueNotification(pid, poster, u"AXValueChanged");
+  if (alsoOnItself) QueueNotification(pid, element, u"AXValueChanged");
 }
 
 std::string ElementLabel(pid_t pid, int element) {

@@ -33,14 +33,22 @@ struct ApplicationRecord {
   int focusedElement = 0;
   bool responsive = true;
   bool manualAccessibilityOn = false;  // "AXManualAccessibility" was set true on it
+  // What "AXEnhancedUserInterface" was last set to; nullopt: never set.
+  std::optional<bool> enhancedUserInterface;
+  // Which launch of a process this is: a pid is reused once its process is gone.
+  unsigned long launch = 0;
 };
 
 struct ElementRecord {
-  pid_t pid;
+  pid_t pid = 0;
   ElementValue value;
   ElementValue selectedRange;
   bool gone = false;
   std::optional<SelectionAnchor> anchor;  // left by Shift-arrows typed into it
+  int parent = 0;                         // its "AXParent"; 0: the application element
+  // The element its value changes are posted on (0: the application element); itself if unset.
+  std::optional<int> valueChangesPostedOn;
+  bool valueChangesAlsoOnItself = false;  // and then posted on the element itself too
 };
 
 struct World {
@@ -73,6 +81,7 @@ struct World {
   std::vector<__AXObserver*> observers;  // every live observer
   // The last serial given to an observer or activation token; never reused, unlike addresses.
   unsigned long observerSerial = 0;
+  unsigned long launchSerial = 0;  // the last launch given to an application
   std::vector<platform::workspace::ActivationObserver*> activationObservers;  // registered
 };
 
@@ -83,6 +92,10 @@ std::unique_lock<std::recursive_mutex> LockWorld();
 ApplicationRecord* FindApplication(World& world, pid_t pid);
 // Caller holds the world lock. Null for an unknown element id.
 ElementRecord* FindElement(World& world, int element);
+
+// Queues "AXValueChanged" for a change of the element's value, on the element it is posted on.
+// Caller must not hold the world lock.
+void PostValueChanged(pid_t pid, int element);
 
 // "7/app" for the application element of 7, "7/3" for its element 3.
 std::string ElementLabel(pid_t pid, int element);
