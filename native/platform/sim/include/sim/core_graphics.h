@@ -49,6 +49,9 @@ void CGEventKeyboardSetUnicodeString(CGEventRef event, UniCharCount stringLength
                                      const UniChar* unicodeString);
 void CGEventPost(CGEventTapLocation tap, CGEventRef event);
 
+// The window server session of the calling process, or null outside a GUI session.
+CFDictionaryRef CGSessionCopyCurrentDictionary(void);
+
 #ifdef __cplusplus
 }
 #endif

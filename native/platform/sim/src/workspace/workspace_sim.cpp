@@ -13,6 +13,7 @@
 #include "sim/calls.h"
 #include "sim/desktop.h"
 #include "workspace/workspace_notifications.h"
+#include "world/secure_input.h"
 #include "world/world.h"
 
 namespace platform {
@@ -207,6 +208,7 @@ bool ActivateFirstRunningApplication(const char* bundleIdentifier) {
     }
   }
   if (becameFrontmost) {
+    sim::NoteSecureInputChange();
     sim::QueueWorkspaceRefresh();
     sim::QueueActivation(pid);
   }

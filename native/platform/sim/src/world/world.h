@@ -41,6 +41,7 @@ struct ElementRecord {
   ElementValue selectedRange;
   bool gone = false;
   std::optional<SelectionAnchor> anchor;  // left by Shift-arrows typed into it
+  std::optional<std::u16string> subrole;  // "AXSubrole"; nullopt: none
 };
 
 struct World {
