@@ -18,6 +18,10 @@ constexpr char kConsoleSecurityInterest[] = "IOConsoleSecurityInterest";
 // that IOService::getServiceRoot() gives (xnu IOService.cpp).
 constexpr char kServiceRootClass[] = "IOPlatformExpertDevice";
 
+// IOKitLib.h: a null main port means the default one (kIOMainPortDefault, from macOS 12, is its
+// synonym).
+constexpr mach_port_t kDefaultMainPort = 0;
+
 void consoleSecurityCallback(void* /*refcon*/, io_service_t /*service*/, uint32_t messageType,
                              void* /*messageArgument*/) {
   if (messageType == kIOMessageConsoleSecurityChange) reportSecureInput();
@@ -27,14 +31,14 @@ void consoleSecurityCallback(void* /*refcon*/, io_service_t /*service*/, uint32_
 
 bool watchConsoleSecurity() {
   // The port and the notification are never released: both live until the process ends.
-  IONotificationPortRef port = IONotificationPortCreate(kIOMainPortDefault);
+  IONotificationPortRef port = IONotificationPortCreate(kDefaultMainPort);
   if (port == nullptr) return false;
   CFRunLoopSourceRef source = IONotificationPortGetRunLoopSource(port);
   if (source == nullptr) return false;
   CFRunLoopAddSource(CFRunLoopGetCurrent(), source, kCFRunLoopCommonModes);
   // The matching dictionary is consumed by the look-up.
   io_service_t root =
-      IOServiceGetMatchingService(kIOMainPortDefault, IOServiceMatching(kServiceRootClass));
+      IOServiceGetMatchingService(kDefaultMainPort, IOServiceMatching(kServiceRootClass));
   if (root == 0) return false;
   io_object_t notification = 0;
   kern_return_t added = IOServiceAddInterestNotification(
@@ -50,6 +54,11 @@ void reportSecureInput() {
     case SecureInputChange::kBegan:
       emitSecureInputOn(now.pid);
       if (const char* name = fnSecureInputBegan()) emit(name);
+      break;
+    case SecureInputChange::kMoved:
+      // The keyboards were silent already: a press held now came from elsewhere (the top case),
+      // whose release still comes.
+      emitSecureInputOn(now.pid);
       break;
     case SecureInputChange::kEnded:
       emit("secureInputOff");

@@ -9,8 +9,9 @@ namespace pelloran {
 // cannot be had. The notification lives until the process ends.
 bool watchConsoleSecurity();
 
-// Reads the session and writes what changed since the last report: "secureInputOn" (and "fnUp"
-// after it while Fn is held, since the release can no longer come), or "secureInputOff".
+// Reads the session and writes what changed since the last report: "secureInputOn" when it began
+// (and "fnUp" after it while Fn is held, since the release can no longer come) or passed to
+// another process, "secureInputOff" when it ended.
 // Main thread only.
 void reportSecureInput();
 

@@ -15,10 +15,11 @@ struct SecureInput {
 // The state last reported. Main thread only.
 extern SecureInput reportedSecureInput;
 
-// What a fresh reading of the session changes: kBegan when secure input began or passed to
-// another process (then "secureInputOn" names the new holder), kEnded when it ended, kNone when
-// nothing changed. Updates reportedSecureInput. Main thread only.
-enum class SecureInputChange { kNone, kBegan, kEnded };
+// What a fresh reading of the session changes: kBegan when secure input began, kMoved when it
+// passed from one process to another while on (both are said with "secureInputOn", naming the new
+// holder), kEnded when it ended, kNone when nothing changed. Updates reportedSecureInput. Main
+// thread only.
+enum class SecureInputChange { kNone, kBegan, kMoved, kEnded };
 SecureInputChange secureInputChange(SecureInput now);
 
 }  // namespace pelloran

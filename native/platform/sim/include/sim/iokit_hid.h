@@ -75,7 +75,6 @@ typedef void (*IOServiceInterestCallback)(void* refcon, io_service_t service, ui
 // iokit_common_msg(0x128)).
 #define kIOMessageConsoleSecurityChange ((UInt32)0xE0000128)
 
-extern const mach_port_t kIOMainPortDefault;
 IONotificationPortRef IONotificationPortCreate(mach_port_t mainPort);
 void IONotificationPortDestroy(IONotificationPortRef notify);
 CFRunLoopSourceRef IONotificationPortGetRunLoopSource(IONotificationPortRef notify);

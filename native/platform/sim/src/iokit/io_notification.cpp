@@ -93,8 +93,6 @@ void PostConsoleSecurityChange() {
 
 extern "C" {
 
-const mach_port_t kIOMainPortDefault = 0;
-
 IONotificationPortRef IONotificationPortCreate(mach_port_t) {
   if (sim::Tracing()) sim::TraceCall("IONotificationPortCreate");
   auto* port = new IONotificationPort{sim::NewRunLoopSource("IONotificationPort")};
