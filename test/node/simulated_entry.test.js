@@ -219,6 +219,12 @@ const field = app.addTextField({ value: 'draft', selection: { location: 5, lengt
 app.focus(field);
 desktop.setFrontmost(app);
 const watcher = startFnWatcher((event) => { if (event === 'ready') desktop.pressFn(); });
+const password = app.addTextField({ value: 'hunter2', secure: true });
+app.addElement({ value: 'find', subrole: 'AXSearchField' });
+app.focus(password);
+desktop.setSecureInput(app, false);
+desktop.setSecureInput(4242, true);
+const holder: number = desktop.secureInputHolder();
 desktop.failNextWatcherOpen(-536870174);
 desktop.inject('CGEventCreateKeyboardEvent', { skip: 1 });
 ostwick.typeText(' done');
@@ -233,7 +239,7 @@ ostwick.postKeyChord(keyCodes.leftArrow, modifiers.shift | modifiers.option);
 desktop.setAutoRun(false);
 desktop.setHost('plain');
 watcher.stop();
-void text; void caret; void simulated; void batch; void kind; void payload;
+void text; void caret; void simulated; void batch; void kind; void payload; void holder;
 `);
   fs.writeFileSync(path.join(installed.app, 'tsconfig.json'), JSON.stringify({
     compilerOptions: { strict: true, module: 'nodenext', moduleResolution: 'nodenext',
