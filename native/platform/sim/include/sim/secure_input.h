@@ -21,7 +21,9 @@ bool SetSecureEventInput(pid_t pid, bool on);
 // channel (pelloran's), the holder the channel last gave.
 pid_t SecureInputHolder();
 
-// Called, on the thread that made the change, whenever the holder changes; null for none.
+// Called, on the thread that made the change, whenever the holder changes; null for none. It must
+// only wake whoever reads the holder, never call into the stand-in. Once this returns the previous
+// listener is not running and is never called again.
 void SetSecureInputListener(void (*listener)(void* context), void* context);
 
 }  // namespace sim

@@ -13,6 +13,9 @@ namespace {
 struct Session {
   std::mutex mutex;  // taken alone: nothing else is locked while it is held
   pid_t secureInputPid = 0;
+  // Held while the listener runs, so that once a new listener is set the old one is not running
+  // and never runs again. Taken after nothing but the stand-in's own callers' locks.
+  std::mutex listening;
   void (*listener)(void*) = nullptr;
   void* context = nullptr;
 };
@@ -37,22 +40,19 @@ bool SecureInputBlocksKeyboards() {
 
 void SetSecureInputPid(pid_t pid) {
   Session& session = TheSession();
-  void (*listener)(void*);
-  void* context;
   {
     std::lock_guard<std::mutex> lock(session.mutex);
     if (session.secureInputPid == pid) return;
     session.secureInputPid = pid;
-    listener = session.listener;
-    context = session.context;
   }
   PostConsoleSecurityChange();
-  if (listener != nullptr) listener(context);
+  std::lock_guard<std::mutex> lock(session.listening);
+  if (session.listener != nullptr) session.listener(session.context);
 }
 
 void SetSecureInputListener(void (*listener)(void* context), void* context) {
   Session& session = TheSession();
-  std::lock_guard<std::mutex> lock(session.mutex);
+  std::lock_guard<std::mutex> lock(session.listening);
   session.listener = listener;
   session.context = context;
 }
