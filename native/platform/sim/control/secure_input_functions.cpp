@@ -2,10 +2,11 @@
 // it, hearing of its changes, and the subrole that makes a text field a secure one.
 #include <napi.h>
 
-#include <atomic>
+#include <cstdint>
 #include <optional>
 
 #include "arguments.h"
+#include "coalesced_call.h"
 #include "functions.h"
 #include "sim/desktop.h"
 #include "sim/secure_input.h"
@@ -13,30 +14,17 @@
 namespace simcontrol {
 namespace {
 
-struct Listener {
-  napi_env env = nullptr;
-  napi_threadsafe_function call = nullptr;
-  // Set from the first change until the call it asked for starts: a burst of changes makes one.
-  std::atomic<bool> pending{false};
-};
-
-Listener& State() {
-  static Listener* state = new Listener();  // never destroyed: a last call may come during exit
-  return *state;
+// Main thread only. Never destroyed: a last call may come during exit.
+CoalescedCall& Listener() {
+  static CoalescedCall* listener = new CoalescedCall();
+  return *listener;
 }
 
 // Runs on the thread that changed the holder.
-void Changed(void* context) {
-  auto* state = static_cast<Listener*>(context);
-  if (!state->pending.exchange(true)) {
-    napi_call_threadsafe_function(state->call, nullptr, napi_tsfn_nonblocking);
-  }
-}
+void Changed(void* context) { static_cast<CoalescedCall*>(context)->Request(); }
 
 // Runs on the main thread, from the host's event loop.
-void CallFromEventLoop(napi_env env, napi_value callback, void* context, void*) {
-  if (env == nullptr) return;  // being torn down with its environment
-  static_cast<Listener*>(context)->pending.store(false);
+void CallFromEventLoop(napi_env env, napi_value callback, CoalescedCall*) {
   napi_value global;
   napi_value result;
   if (napi_get_global(env, &global) == napi_ok) {
@@ -44,16 +32,7 @@ void CallFromEventLoop(napi_env env, napi_value callback, void* context, void*) 
   }
 }
 
-void Stop(Listener& state) {
-  if (state.call == nullptr) return;
-  sim::SetSecureInputListener(nullptr, nullptr);
-  napi_release_threadsafe_function(state.call, napi_tsfn_release);
-  state.call = nullptr;
-  state.env = nullptr;
-  state.pending.store(false);
-}
-
-void StopAtCleanup(void* context) { Stop(*static_cast<Listener*>(context)); }
+void Detach() { sim::SetSecureInputListener(nullptr, nullptr); }
 
 }  // namespace
 
@@ -82,21 +61,12 @@ Napi::Value OnSecureInputChange(const Napi::CallbackInfo& info) {
   if (info.Length() < 1 || !info[0].IsFunction()) {
     return FailType(env, "onSecureInputChange(callback): callback must be a function");
   }
-  Listener& state = State();
-  if (state.call != nullptr) {
-    napi_remove_env_cleanup_hook(state.env, StopAtCleanup, &state);
-    Stop(state);
-  }
-  napi_value name;
-  if (napi_create_string_utf8(env, "secure input change", NAPI_AUTO_LENGTH, &name) != napi_ok ||
-      napi_create_threadsafe_function(env, info[0], nullptr, name, 0, 1, nullptr, nullptr, &state,
-                                      CallFromEventLoop, &state.call) != napi_ok) {
+  CoalescedCall& listener = Listener();
+  listener.Stop();
+  if (!listener.Start(env, info[0], "secure input change", CallFromEventLoop, Detach)) {
     return Fail(env, "onSecureInputChange: cannot call back from this host");
   }
-  napi_unref_threadsafe_function(env, state.call);
-  state.env = env;
-  napi_add_env_cleanup_hook(env, StopAtCleanup, &state);
-  sim::SetSecureInputListener(Changed, &state);
+  sim::SetSecureInputListener(Changed, &listener);
   return env.Undefined();
 }
 
