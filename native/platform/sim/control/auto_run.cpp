@@ -18,9 +18,6 @@ CoalescedCall& Pump() {
   return *pump;
 }
 
-// Runs on any thread that queues work, under the stand-in's wakeup lock.
-void Wake(void* context) { static_cast<CoalescedCall*>(context)->Request(); }
-
 // Runs on the main thread, from the host's event loop.
 void PumpFromEventLoop(napi_env, napi_value, CoalescedCall*) { sim::PumpMainRunLoop(nullptr); }
 
@@ -48,7 +45,8 @@ Napi::Value SetAutoRun(const Napi::CallbackInfo& info) {
           .ThrowAsJavaScriptException();
       return Napi::Value();
     }
-    sim::SetMainRunLoopWakeup(Wake, &pump);
+    // Called on any thread that queues work, under the stand-in's wakeup lock.
+    sim::SetMainRunLoopWakeup(CoalescedCall::RequestFor, &pump);
     // Work queued before now is run too.
     pump.Request();
   } else if (!on) {

@@ -23,6 +23,8 @@ class CoalescedCall {
   bool Start(napi_env env, napi_value callback, const char* name, Run run, Detach detach);
   // Any thread, while started.
   void Request();
+  // Request() for a C hook whose context is the CoalescedCall.
+  static void RequestFor(void* call) { static_cast<CoalescedCall*>(call)->Request(); }
   // Main thread: detaches, and no call is made any more.
   void Stop();
   bool started() const { return function_ != nullptr; }

@@ -20,9 +20,6 @@ CoalescedCall& Listener() {
   return *listener;
 }
 
-// Runs on the thread that changed the holder.
-void Changed(void* context) { static_cast<CoalescedCall*>(context)->Request(); }
-
 // Runs on the main thread, from the host's event loop.
 void CallFromEventLoop(napi_env env, napi_value callback, CoalescedCall*) {
   napi_value global;
@@ -66,7 +63,8 @@ Napi::Value OnSecureInputChange(const Napi::CallbackInfo& info) {
   if (!listener.Start(env, info[0], "secure input change", CallFromEventLoop, Detach)) {
     return Fail(env, "onSecureInputChange: cannot call back from this host");
   }
-  sim::SetSecureInputListener(Changed, &listener);
+  // Called on the thread that changed the holder.
+  sim::SetSecureInputListener(CoalescedCall::RequestFor, &listener);
   return env.Undefined();
 }
 
