@@ -75,7 +75,7 @@ function main() {
     setTimeout(finish, 200);
   };
 
-  const watcher = startFnWatcher((event) => {
+  const watcher = startFnWatcher((event, line) => {
     if (event === 'ready') {
       say('pelloran is watching Fn.');
       if (scene) setTimeout(() => scene.desktop.pressFn(), 100);
@@ -91,6 +91,13 @@ function main() {
         });
         say(`typeText(${JSON.stringify(kTranscript)}) = ${ostwick.typeText(kTranscript)}`);
       }
+    } else if (event === 'secureInputOn') {
+      // A password field, a terminal's Secure Keyboard Entry or a password manager: macOS keeps
+      // the keyboard from every other process until it ends.
+      const holder = line.pid ? ` (process ${line.pid})` : '';
+      say(`Secure input is on${holder}: Fn is not heard until it ends.`);
+    } else if (event === 'secureInputOff') {
+      say('Secure input is off: Fn is heard again.');
     }
   }, {
     onError: (error) => {

@@ -7,6 +7,10 @@ const kFn = '0xff:0x3';                        // Apple's vendor top case page, 
 
 const channels = new Set();
 let nextOpenResult = null;
+// The process that holds secure event input, 0 for none: every watcher's session says so.
+let secureHolder = 0;
+
+const secureLine = () => (secureHolder === 0 ? 'secure off\n' : `secure ${secureHolder}\n`);
 
 // Writes the settings of a new watcher's channel and keeps the channel until the watcher ends.
 function attachChannel(stream) {
@@ -14,12 +18,20 @@ function attachChannel(stream) {
   nextOpenResult = null;
   stream.on('error', () => channels.delete(stream));  // the watcher has ended
   stream.on('close', () => channels.delete(stream));
-  stream.write(`hidsim 1\n${kKeyboard}\n${open}start\n`);
+  const secure = secureHolder === 0 ? '' : secureLine();
+  stream.write(`hidsim 1\n${kKeyboard}\n${open}${secure}start\n`);
   channels.add(stream);
 }
 
 function setFn(pressed) {
   for (const stream of channels) stream.write(`value keyboard ${kFn} ${pressed ? 1 : 0}\n`);
+}
+
+// Secure event input changed hands (0: it ended): running watchers hear it in order with Fn.
+function setSecureInput(holder) {
+  if (holder === secureHolder) return;
+  secureHolder = holder;
+  for (const stream of channels) stream.write(secureLine());
 }
 
 // The next watcher's HID manager fails to open with this result.
@@ -31,4 +43,4 @@ function reset() {
   nextOpenResult = null;
 }
 
-module.exports = { attachChannel, setFn, failNextOpen, reset };
+module.exports = { attachChannel, setFn, setSecureInput, failNextOpen, reset };

@@ -96,7 +96,11 @@ export const isSimulated: boolean;
  */
 export const pelloranPath: string;
 
-export type FnEvent = 'ready' | 'fnDown' | 'fnUp' | 'error';
+/**
+ * The lines pelloran writes. A host written against an older set sees the newer ones too, and
+ * must ignore any event it does not know.
+ */
+export type FnEvent = 'ready' | 'fnDown' | 'fnUp' | 'error' | 'secureInputOn' | 'secureInputOff';
 
 export interface FnWatcher {
   child: import('node:child_process').ChildProcess;
@@ -109,6 +113,11 @@ export interface FnLine {
   event: FnEvent;
   /** With "error": what failed, e.g. "Failed to open IOHIDManager: -536870174". */
   message?: string;
+  /**
+   * With "secureInputOn": the process that holds secure event input, when the system names it.
+   * While it is on, the keyboards' Fn reaches no watcher.
+   */
+  pid?: number;
 }
 
 export interface FnWatcherOptions {

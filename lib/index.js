@@ -41,7 +41,8 @@ for (const name of kFunctions) {
 }
 
 // Starts pelloran with pipes on its standard input and output and calls onEvent(event, line)
-// for each line it writes ("ready", "fnDown", "fnUp", "error"). onError(error) hears of a
+// for each line it writes ("ready", "fnDown", "fnUp", "error", "secureInputOn" with the holder's
+// pid when known, "secureInputOff"). onError(error) hears of a
 // program that cannot be started and of pelloran's own error line; onExit(code, signal) follows
 // once, whatever happened. stop() closes pelloran's standard input, which ends it with status 0.
 // Nothing here throws later, from an event.

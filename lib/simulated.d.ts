@@ -60,9 +60,22 @@ declare namespace desktop {
      * moves), keyCodes.return, keyCodes.a with modifiers.command; each edit is announced as a
      * value change.
      */
-    addTextField(options?: { value?: string; selection?: TextRange }): SimulatedElement;
-    /** Any element, with any value. */
-    addElement(options?: { value?: ElementValue; selectedRange?: ElementValue }): SimulatedElement;
+    addTextField(options?: {
+      value?: string;
+      selection?: TextRange;
+      /**
+       * A password field (subrole "AXSecureTextField"): typing edits it as any field, its
+       * "AXValue" (getFocusedValue()) reads as one bullet, U+2022, for each character, and while
+       * it is focused in the frontmost application that application holds secure event input.
+       */
+      secure?: boolean;
+    }): SimulatedElement;
+    /** Any element, with any value, and its "AXSubrole" when given. */
+    addElement(options?: {
+      value?: ElementValue;
+      selectedRange?: ElementValue;
+      subrole?: string | null;
+    }): SimulatedElement;
     /** Moves keyboard focus within the application (null: to nothing); tells observers unless notify is false. */
     focus(element: SimulatedElement | null, options?: { notify?: boolean }): void;
     /** The user brings the application to the front: the workspace announces the activation. */
@@ -194,6 +207,17 @@ declare namespace desktop {
      * the one failure a watcher takes as opened: it writes "ready" and goes on.
      */
     failNextWatcherOpen(result?: number): void;
+
+    /**
+     * A process turns secure event input on or off, as a password manager or a terminal's secure
+     * keyboard entry does: an application, or the pid of any process. While any process holds it
+     * (also the frontmost application while a secure text field of it has focus), Fn watchers
+     * get no values from the keyboard: they write {"event":"secureInputOn","pid":PID}, and "fnUp"
+     * when Fn was held, then {"event":"secureInputOff"} when it ends.
+     */
+    setSecureInput(process: SimulatedApplication | number, on: boolean): void;
+    /** The pid that holds secure event input, 0 when it is off. */
+    secureInputHolder(): number;
 
     /** Keeps records for tests to read (off by default, so a long-lived host keeps nothing). */
     setRecording(on: boolean): void;

@@ -41,6 +41,14 @@ const kIOReturnNotPermitted = -536870174;
 let recording = false;
 let nextPid = 1000;
 
+// Tells the watchers who holds secure event input now. Called after every control call that can
+// move it, so that they hear it in order with Fn, and from the desktop itself when it moved on
+// its own (an application that ostwick activated, with a password field focused).
+function syncSecureInput() {
+  fnChannel.setSecureInput(control.secureInputHolder());
+}
+control.onSecureInputChange(syncSecureInput);
+
 class SimulatedElement {
   constructor(application, id) {
     this.application = application;
@@ -71,6 +79,7 @@ class SimulatedElement {
   // The element goes away: the application's later calls on it fail.
   remove() {
     control.removeElement(this.id);
+    syncSecureInput();
   }
 }
 
@@ -83,32 +92,38 @@ class SimulatedApplication {
     this.manualAccessibility = manualAccessibility;
   }
 
-  // A text element: its text and its selection (a caret at the end unless given).
-  addTextField({ value = '', selection } = {}) {
+  // A text element: its text and its selection (a caret at the end unless given). A secure one
+  // is a password field (subrole "AXSecureTextField").
+  addTextField({ value = '', selection, secure = false } = {}) {
     const range = selection ?? { location: value.length, length: 0 };
-    return new SimulatedElement(this, control.addElement(this.pid, {
-      value, selectedRange: { range },
-    }));
+    return this.addElement({
+      value, selectedRange: { range }, subrole: secure === true ? 'AXSecureTextField' : null,
+    });
   }
 
   // Any element, with any value the accessibility interface may give (see the types).
-  addElement({ value = null, selectedRange = null } = {}) {
-    return new SimulatedElement(this, control.addElement(this.pid, { value, selectedRange }));
+  addElement({ value = null, selectedRange = null, subrole = null } = {}) {
+    const id = control.addElement(this.pid, { value, selectedRange });
+    if (subrole !== null) control.setSubrole(id, subrole);
+    return new SimulatedElement(this, id);
   }
 
   // Moves the application's keyboard focus (null: to nothing); observers are told unless
   // notify is false.
   focus(element, { notify = true } = {}) {
     control.setFocused(this.pid, element === null ? 0 : element.id, { notify });
+    syncSecureInput();
   }
 
   // The user brings the application to the front: the workspace announces the activation.
   activate() {
     control.activate(this.pid);
+    syncSecureInput();
   }
 
   quit() {
     control.removeApplication(this.pid);
+    syncSecureInput();
   }
 
   // A hung application answers no accessibility call: each waits for its timeout (on a virtual
@@ -139,6 +154,7 @@ const desktop = {
     control.reset();
     control.setRecording(recording);
     fnChannel.reset();
+    syncSecureInput();
     applications.clear();
     nextPid = 1000;
   },
@@ -165,7 +181,18 @@ const desktop = {
   // Makes an application frontmost (null: none) without any announcement, as at start-up.
   setFrontmost(application) {
     control.setFrontmost(application === null ? 0 : application.pid);
+    syncSecureInput();
   },
+
+  // A process turns secure event input on or off (an application, or a pid of any process: a
+  // password manager, a terminal's secure keyboard entry, the login window). While any holds it,
+  // Fn watchers get no values from keyboards, and their session names the holder.
+  setSecureInput(process, on) {
+    control.setSecureInput(typeof process === 'number' ? process : process.pid, on === true);
+    syncSecureInput();
+  },
+  // The pid that holds secure event input, 0 when it is off.
+  secureInputHolder: () => control.secureInputHolder(),
 
   // Whether the host holds the Accessibility permission (isAxTrusted()), and with it the
   // permission to post events.

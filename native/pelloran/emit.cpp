@@ -7,8 +7,9 @@
 
 namespace pelloran {
 
-void emit(std::string_view name) {
-  std::string line = eventLine(name);
+namespace {
+
+void emitLine(const std::string& line) {
   if (line.empty()) return;
   if (writeLine(STDOUT_FILENO, line) == WriteResult::kReaderGone) {
     // _exit, as the watchdog does: nothing is buffered, and the watchdog thread may be ending
@@ -16,6 +17,12 @@ void emit(std::string_view name) {
     _exit(0);
   }
 }
+
+}  // namespace
+
+void emit(std::string_view name) { emitLine(eventLine(name)); }
+
+void emitSecureInputOn(int32_t pid) { emitLine(secureInputOnLine(pid)); }
 
 void emitError(std::string_view message) {
   std::string line = errorLine(message);

@@ -98,6 +98,11 @@ std::string errorLine(std::string_view message) {
   return line;
 }
 
+std::string secureInputOnLine(int32_t pid) {
+  if (pid <= 0) return eventLine("secureInputOn");
+  return "{\"event\":\"secureInputOn\",\"pid\":" + std::to_string(pid) + "}\n";
+}
+
 std::string openFailureMessage(int32_t openResult) {
   return "Failed to open IOHIDManager: " + std::to_string(openResult);
 }

@@ -28,4 +28,11 @@ const char* fnDeviceRemoved(const void* device) {
   return "fnUp";
 }
 
+const char* fnSecureInputBegan() {
+  if (!previousFnState) return nullptr;
+  previousFnState = false;
+  fnPressingDevice = nullptr;
+  return "fnUp";
+}
+
 }  // namespace pelloran

@@ -34,4 +34,9 @@ const char* fnStateChange(uint32_t usagePage, uint32_t usage, long integer, cons
 // Runs on the main thread.
 const char* fnDeviceRemoved(const void* device);
 
+// For secure event input that has begun: "fnUp" while Fn is pressed, which releases it, since the
+// keyboards' values (the release among them) no longer reach this process; null while Fn is
+// released. Runs on the main thread.
+const char* fnSecureInputBegan();
+
 }  // namespace pelloran

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "console_security_watch.h"
 #include "device_matching.h"
 #include "emit.h"
 #include "event_line.h"
@@ -60,8 +61,14 @@ int main() {
   }
 
   if (watching(openResult)) {
+    // Before the state is first read, so that no change between the two goes unheard. Without
+    // it pelloran still reports Fn; only secure input goes unreported.
+    watchConsoleSecurity();
     emit("ready");
-    // From here on all work happens in hidValueCallback and hidRemovalCallback, on this thread.
+    // Secure input already on is said right after "ready".
+    reportSecureInput();
+    // From here on all work happens in hidValueCallback, hidRemovalCallback and the
+    // console-security callback, on this thread.
     CFRunLoopRun();
     return 0;
   }

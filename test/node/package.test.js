@@ -188,7 +188,10 @@ test('a consumer\'s TypeScript passes tsc --strict with module nodenext, by impo
 ostwick.start((kind: EventKind, payload: string) => { void kind; void payload; });
 const range: { location: number; length: number } | null = ostwick.getFocusedRange();
 const typed: boolean = ostwick.typeText('hello');
-const watcher = startFnWatcher((event, line) => { void event; void line.message; }, {
+const watcher = startFnWatcher((event, line) => {
+  if (event === 'secureInputOn' || event === 'secureInputOff') { const pid: number | undefined = line.pid; void pid; }
+  void line.message;
+}, {
   onError: (error) => { void error.code; },
   onExit: (code: number | null, signal: NodeJS.Signals | null) => { void code; void signal; },
 });

@@ -15,13 +15,14 @@ const { Watcher, fn, header, line, removal } = require('./support/pelloran_watch
 
 const keyboard = { name: 'kb', usages: [[1, 6]] };
 
-test('sets the HID manager up in order, then runs the main run loop', { timeout: 10000 }, async () => {
+test('sets the HID manager up in order, then the console-security notification, reads the session once, then runs the main run loop', { timeout: 10000 }, async () => {
   const watcher = new Watcher({ channel: header({ devices: [keyboard] }) });
   await watcher.output(line.ready);
   const { calls } = await watcher.report();
   watcher.closeStdin();
   await watcher.exited;
-  assert.deepEqual(calls.filter((call) => /^(IOHIDManager|CFRunLoop(Run|AddSource))/.test(call)), [
+  const setUp = /^(IOHIDManager|CFRunLoop(Run|AddSource)|IONotificationPort|IOService|IOObject|CGSession)/;
+  assert.deepEqual(calls.filter((call) => setUp.test(call)), [
     'IOHIDManagerCreate 0',
     'IOHIDManagerSetDeviceMatchingMultiple',
     'IOHIDManagerRegisterInputValueCallback null',
@@ -29,6 +30,12 @@ test('sets the HID manager up in order, then runs the main run loop', { timeout:
     'IOHIDManagerScheduleWithRunLoop current',
     'CFRunLoopAddSource kCFRunLoopCommonModes',
     'IOHIDManagerOpen 0',
+    'IONotificationPortCreate',
+    'CFRunLoopAddSource kCFRunLoopCommonModes',
+    'IOServiceGetMatchingService',
+    'IOServiceAddInterestNotification IOConsoleSecurityInterest',
+    'IOObjectRelease',
+    'CGSessionCopyCurrentDictionary',
     'CFRunLoopRun main',
   ]);
 });

@@ -240,6 +240,12 @@ const field = app.addTextField({ value: 'draft', selection: { location: 5, lengt
 app.focus(field);
 desktop.setFrontmost(app);
 const watcher = startFnWatcher((event) => { if (event === 'ready') desktop.pressFn(); });
+const password = app.addTextField({ value: 'hunter2', secure: true });
+app.addElement({ value: 'find', subrole: 'AXSearchField' });
+app.focus(password);
+desktop.setSecureInput(app, false);
+desktop.setSecureInput(4242, true);
+const holder: number = desktop.secureInputHolder();
 desktop.failNextWatcherOpen(-536870174);
 desktop.inject('CGEventCreateKeyboardEvent', { skip: 1 });
 ostwick.typeText(' done');
@@ -256,7 +262,7 @@ desktop.setHost('plain');
 desktop.setPostEventAccess(false);
 desktop.setSystemVersion(14);
 watcher.stop();
-void text; void caret; void simulated; void batch; void kind; void payload;
+void text; void caret; void simulated; void batch; void kind; void payload; void holder;
 `);
   fs.writeFileSync(path.join(installed.app, 'tsconfig.json'), JSON.stringify({
     compilerOptions: { strict: true, module: 'nodenext', moduleResolution: 'nodenext',

@@ -62,6 +62,17 @@ export interface Control {
   // the active application yielded to it (a host with a shared application that is itself in
   // front can); the records show options 0, the options of activateFromApplication:options:.
   setSystemVersion(major: number): void;
+  // A process turns secure event input on or off (EnableSecureEventInput for that pid). The
+  // holder is the first that turned it on and has not turned it off, else the frontmost
+  // application while its focused element's subrole is "AXSecureTextField"; 0 when none.
+  setSecureInput(pid: number, on: boolean): void;
+  secureInputHolder(): number;
+  // callback() runs later, from the event loop, after the holder changed; unreferenced. One at a
+  // time.
+  onSecureInputChange(callback: () => void): void;
+  // The element's "AXSubrole" (null: none). "AXSecureTextField" makes a text field a password
+  // field, whose "AXValue" gives one U+2022 for each character.
+  setSubrole(element: number, subrole: string | null): void;
   // An unresponsive application answers no accessibility message: each call that messages it
   // (copying or setting an attribute, adding or removing a notification) waits for the
   // messaging timeout in effect for the object it is made on (set on that very object with

@@ -187,6 +187,54 @@ TEST_F(PelloranProcess, EachLineReachesTheReaderInExactlyOneWrite) {
   EXPECT_EQ(child.errorOutput(), "");
 }
 
+// The session is read once at start and once for each console-security change, never while
+// idle; a press held when secure input begins is ended, and the top case, which is no keyboard,
+// still reports Fn while the keyboards are silent.
+TEST_F(PelloranProcess, SecureInputIsHeardFromTheKernelAndReadOnlyWhenItChanges) {
+  Child child;
+  start(&child, Stdin::kPipe, "hidsim 1\ndevice keyboard 1:6\ndevice topcase 0xFF:3\nstart\n");
+  EXPECT_EQ(child.record(), kReady);
+  child.send("value keyboard 0xFF:3 1\n");
+  EXPECT_EQ(child.record(), kDown);
+  child.send("secure 321\n");
+  EXPECT_EQ(child.record(), "{\"event\":\"secureInputOn\",\"pid\":321}\n");
+  EXPECT_EQ(child.record(), kUp);
+  child.send("value keyboard 0xFF:3 0\nvalue keyboard 0xFF:3 1\nvalue topcase 0xFF:3 1\n");
+  EXPECT_EQ(child.record(), kDown);
+  child.send("secure 654\n");  // another process takes it over: the top case's press goes on
+  EXPECT_EQ(child.record(), "{\"event\":\"secureInputOn\",\"pid\":654}\n");
+  child.send("secure off\n");
+  EXPECT_EQ(child.record(), "{\"event\":\"secureInputOff\"}\n");
+  child.send("value topcase 0xFF:3 0\n");
+  EXPECT_EQ(child.record(), kUp);
+  for (int i = 0; i < 100; ++i) child.send("value keyboard 7:4 1\nvalue keyboard 7:4 0\n");
+  std::string report = child.report();
+  std::size_t reads = 0;
+  for (std::size_t at = report.find("call CGSessionCopyCurrentDictionary\n");
+       at != std::string::npos; at = report.find("call CGSessionCopyCurrentDictionary\n", at + 1)) {
+    ++reads;
+  }
+  EXPECT_EQ(reads, 4u);
+  EXPECT_NE(report.find("delivered 203\n"), std::string::npos) << report;
+  EXPECT_EQ(report.find("fault "), std::string::npos) << report;
+  child.closeInput();
+  EXPECT_EQ(child.exitStatus(), 0);
+  EXPECT_EQ(child.errorOutput(), "");
+}
+
+// A watcher started while a process holds secure input says so right after "ready".
+TEST_F(PelloranProcess, SecureInputAlreadyOnIsSaidAfterReady) {
+  Child child;
+  start(&child, Stdin::kPipe, "hidsim 1\ndevice keyboard 1:6\nsecure 77\nstart\n");
+  EXPECT_EQ(child.record(), kReady);
+  EXPECT_EQ(child.record(), "{\"event\":\"secureInputOn\",\"pid\":77}\n");
+  child.send("value keyboard 0xFF:3 1\n");
+  EXPECT_NE(child.report().find("delivered 0\n"), std::string::npos);
+  child.closeInput();
+  EXPECT_EQ(child.exitStatus(), 0);
+  EXPECT_EQ(child.records(), std::vector<std::string>());
+}
+
 TEST_F(PelloranProcess, TheErrorLineIsOneWriteToo) {
   Child child;
   start(&child, Stdin::kPipe, "hidsim 1\nopen -2147483648\nstart\n");

@@ -1,5 +1,5 @@
-// The IOKit HID manager, values and elements: the simulated desktop where the build selects it,
-// the framework on macOS.
+// The IOKit HID manager, values and elements, and IOKitLib's interest notifications: the
+// simulated desktop where the build selects it, the framework on macOS.
 #pragma once
 
 #include "platform/core_foundation.h"
@@ -7,6 +7,8 @@
 #if defined(DICTATION_PLATFORM_SIMULATED)
 #include "sim/iokit_hid.h"
 #elif defined(__APPLE__)
+#include <IOKit/IOKitLib.h>
+#include <IOKit/IOMessage.h>
 #include <IOKit/IOReturn.h>
 #include <IOKit/hid/IOHIDElement.h>
 #include <IOKit/hid/IOHIDKeys.h>

@@ -5,70 +5,24 @@
 // host alive by itself.
 #include <napi.h>
 
-#include <atomic>
-
+#include "coalesced_call.h"
 #include "functions.h"
 #include "sim/run_loop.h"
 
 namespace simcontrol {
 namespace {
 
-struct AutoRun {
-  napi_env env = nullptr;
-  napi_threadsafe_function wake = nullptr;
-  // Set from the first wake until the pump it asked for starts, so that a burst of work queues
-  // one call, not one per piece.
-  std::atomic<bool> pending{false};
-};
-
-// Runs on the main thread only, so needs no lock.
-AutoRun& State() {
-  static AutoRun* state = new AutoRun();  // never destroyed: a last call may come during exit
-  return *state;
-}
-
-// Runs on any thread that queues work, under the stand-in's wakeup lock.
-void Wake(void* context) {
-  auto* state = static_cast<AutoRun*>(context);
-  if (!state->pending.exchange(true)) {
-    napi_call_threadsafe_function(state->wake, nullptr, napi_tsfn_nonblocking);
-  }
+// Main thread only. Never destroyed: a last call may come during exit.
+CoalescedCall& Pump() {
+  static CoalescedCall* pump = new CoalescedCall();
+  return *pump;
 }
 
 // Runs on the main thread, from the host's event loop.
-void PumpFromEventLoop(napi_env env, napi_value, void* context, void*) {
-  if (env == nullptr) return;  // the function is being torn down with its environment
-  static_cast<AutoRun*>(context)->pending.store(false);
-  sim::PumpMainRunLoop(nullptr);
-}
+void PumpFromEventLoop(napi_env, napi_value, CoalescedCall*) { sim::PumpMainRunLoop(nullptr); }
 
-void Stop(AutoRun& state) {
-  if (state.wake == nullptr) return;
-  // Once this returns no wake is running, so the function may go.
-  sim::SetMainRunLoopWakeup(nullptr, nullptr);
-  napi_release_threadsafe_function(state.wake, napi_tsfn_release);
-  state.wake = nullptr;
-  state.env = nullptr;
-  state.pending.store(false);
-}
-
-void StopAtCleanup(void* context) { Stop(*static_cast<AutoRun*>(context)); }
-
-bool Start(napi_env env, AutoRun& state) {
-  napi_value name;
-  if (napi_create_string_utf8(env, "simulated main run loop", NAPI_AUTO_LENGTH, &name) != napi_ok ||
-      napi_create_threadsafe_function(env, nullptr, nullptr, name, 0, 1, nullptr, nullptr, &state,
-                                      PumpFromEventLoop, &state.wake) != napi_ok) {
-    return false;
-  }
-  napi_unref_threadsafe_function(env, state.wake);
-  state.env = env;
-  napi_add_env_cleanup_hook(env, StopAtCleanup, &state);
-  sim::SetMainRunLoopWakeup(Wake, &state);
-  // Work queued before now is run too.
-  Wake(&state);
-  return true;
-}
+// Once this returns no wake is running, so the function may go.
+void Detach() { sim::SetMainRunLoopWakeup(nullptr, nullptr); }
 
 }  // namespace
 
@@ -83,17 +37,20 @@ Napi::Value SetAutoRun(const Napi::CallbackInfo& info) {
         .ThrowAsJavaScriptException();
     return Napi::Value();
   }
-  AutoRun& state = State();
+  CoalescedCall& pump = Pump();
   const bool on = info[0].As<Napi::Boolean>().Value();
-  if (on && state.wake == nullptr) {
-    if (!Start(env, state)) {
+  if (on && !pump.started()) {
+    if (!pump.Start(env, nullptr, "simulated main run loop", PumpFromEventLoop, Detach)) {
       Napi::Error::New(env, "setAutoRun: the main run loop cannot be woken from this host")
           .ThrowAsJavaScriptException();
       return Napi::Value();
     }
-  } else if (!on && state.wake != nullptr) {
-    napi_remove_env_cleanup_hook(state.env, StopAtCleanup, &state);
-    Stop(state);
+    // Called on any thread that queues work, under the stand-in's wakeup lock.
+    sim::SetMainRunLoopWakeup(CoalescedCall::RequestFor, &pump);
+    // Work queued before now is run too.
+    pump.Request();
+  } else if (!on) {
+    pump.Stop();
   }
   return env.Undefined();
 }

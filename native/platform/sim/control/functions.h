@@ -39,6 +39,12 @@ Napi::Value SetAutoRun(const Napi::CallbackInfo& info);
 // Whether the host runs a shared application (host_functions.cpp).
 Napi::Value SetApplicationRunning(const Napi::CallbackInfo& info);
 
+// Secure event input and password fields (secure_input_functions.cpp).
+Napi::Value SetSecureInput(const Napi::CallbackInfo& info);
+Napi::Value SecureInputHolder(const Napi::CallbackInfo& info);
+Napi::Value OnSecureInputChange(const Napi::CallbackInfo& info);
+Napi::Value SetSubrole(const Napi::CallbackInfo& info);
+
 // Failure injection (inject_function.cpp).
 Napi::Value Inject(const Napi::CallbackInfo& info);
 

@@ -50,6 +50,9 @@ void CGEventKeyboardSetUnicodeString(CGEventRef event, UniCharCount stringLength
 void CGEventPost(CGEventTapLocation tap, CGEventRef event);
 bool CGPreflightPostEventAccess(void);
 
+// The window server session of the calling process, or null outside a GUI session.
+CFDictionaryRef CGSessionCopyCurrentDictionary(void);
+
 #ifdef __cplusplus
 }
 #endif

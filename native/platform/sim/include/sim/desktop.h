@@ -151,6 +151,11 @@ bool SetSelectedRange(int element, const ElementValue& range);
 // Sets the application's focused element (0: none); with notify, posts
 // "AXFocusedUIElementChanged" for the application element.
 bool SetFocusedElement(pid_t pid, int element, bool notify = true);
+// Sets "AXSubrole" (nullopt: the element has none). A text field with the subrole
+// "AXSecureTextField" is a password field: its "AXValue" gives one bullet (U+2022) for each
+// character of its text, as the field shows it, and while it is the frontmost application's
+// focused element that application holds secure event input (sim/secure_input.h).
+bool SetElementSubrole(int element, std::optional<std::u16string> subrole);
 // Later calls on the element fail with kAXErrorInvalidUIElement.
 bool RemoveElement(int element);
 // Sets the element's "AXParent" (0, the default: the application element); false for an unknown

@@ -46,6 +46,8 @@ void SetHidManagerCreateFails(bool fails);
 // scheduled, while that run loop runs. False when no device has the name.
 // Off the main thread this waits while many values are still undelivered, as a device's queue
 // would fill; on the main thread it never waits.
+// While another process holds secure event input (sim/secure_input.h), a keyboard's values (a
+// device whose first usage is the keyboard or keypad of the generic desktop page) reach nobody.
 bool PostHidValue(const std::string& device, HidUsage usage, long integer, int32_t result = 0);
 
 // How many values have reached a registered callback since the process started.

@@ -17,6 +17,7 @@ typedef UInt32 IOOptionBits;
 
 #define kIOReturnSuccess ((IOReturn)0)
 #define kIOReturnError ((IOReturn)0xE00002BC)
+#define kIOReturnBadArgument ((IOReturn)0xE00002C2)
 #define kIOReturnExclusiveAccess ((IOReturn)0xE00002C5)
 #define kIOReturnNotPermitted ((IOReturn)0xE00002E2)
 
@@ -60,6 +61,30 @@ IOHIDElementRef IOHIDValueGetElement(IOHIDValueRef value);
 CFIndex IOHIDValueGetIntegerValue(IOHIDValueRef value);
 uint32_t IOHIDElementGetUsagePage(IOHIDElementRef element);
 uint32_t IOHIDElementGetUsage(IOHIDElementRef element);
+
+// IOKitLib: objects as mach port names, interest notifications through a notification port.
+typedef unsigned int mach_port_t;
+typedef mach_port_t io_object_t;
+typedef io_object_t io_service_t;
+typedef char io_name_t[128];
+typedef struct IONotificationPort* IONotificationPortRef;
+typedef void (*IOServiceInterestCallback)(void* refcon, io_service_t service, uint32_t messageType,
+                                          void* messageArgument);
+
+// Sent to console-security interest when the console users change (IOMessage.h:
+// iokit_common_msg(0x128)).
+#define kIOMessageConsoleSecurityChange ((UInt32)0xE0000128)
+
+IONotificationPortRef IONotificationPortCreate(mach_port_t mainPort);
+void IONotificationPortDestroy(IONotificationPortRef notify);
+CFRunLoopSourceRef IONotificationPortGetRunLoopSource(IONotificationPortRef notify);
+kern_return_t IOObjectRelease(io_object_t object);
+CFMutableDictionaryRef IOServiceMatching(const char* name);
+io_service_t IOServiceGetMatchingService(mach_port_t mainPort, CFDictionaryRef matching);
+kern_return_t IOServiceAddInterestNotification(IONotificationPortRef notifyPort,
+                                               io_service_t service, const io_name_t interestType,
+                                               IOServiceInterestCallback callback, void* refCon,
+                                               io_object_t* notification);
 
 #ifdef __cplusplus
 }

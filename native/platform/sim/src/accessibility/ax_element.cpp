@@ -28,6 +28,24 @@ constexpr std::u16string_view kSelectedRange = u"AXSelectedTextRange";
 constexpr std::u16string_view kManualAccessibility = u"AXManualAccessibility";
 constexpr std::u16string_view kEnhancedUserInterface = u"AXEnhancedUserInterface";
 constexpr std::u16string_view kParent = u"AXParent";
+constexpr std::u16string_view kSubrole = u"AXSubrole";
+constexpr std::u16string_view kSecureTextField = u"AXSecureTextField";
+
+// What a secure text field gives for its value: the bullets it shows, one for each character
+// (a surrogate pair is one). AXRoleConstants.h describes kAXSecureTextFieldSubrole as a field
+// that "displays the user's input as a series of bullets", NSSecureTextFieldCell keeps its text
+// from being copied, and WebKit answers for a password input with the text it renders, which is
+// the masked text.
+std::u16string Bullets(std::u16string_view text) {
+  std::u16string bullets;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool pair =
+        i + 1 < text.size() && (text[i] & 0xFC00) == 0xD800 && (text[i + 1] & 0xFC00) == 0xDC00;
+    if (pair) ++i;
+    bullets.push_back(u'\u2022');
+  }
+  return bullets;
+}
 
 std::string CallLabel(const char* operation, const __AXUIElement* element,
                       std::u16string_view attribute) {
@@ -76,6 +94,11 @@ AXError Resolve(World& world, const __AXUIElement& element, std::u16string_view 
     answer->element = record->parent;
     return kAXErrorSuccess;
   }
+  if (attribute == kSubrole) {
+    if (!record->subrole) return kAXErrorNoValue;
+    answer->text.emplace(*record->subrole);
+    return kAXErrorSuccess;
+  }
   const ElementValue* value;
   if (attribute == kValue) {
     value = &record->value;
@@ -85,7 +108,10 @@ AXError Resolve(World& world, const __AXUIElement& element, std::u16string_view 
     return kAXErrorAttributeUnsupported;
   }
   if (value->kind == ElementValue::Kind::kNone) return kAXErrorNoValue;
-  if (value->kind == ElementValue::Kind::kText) {
+  if (value->kind == ElementValue::Kind::kText && value == &record->value &&
+      record->subrole == kSecureTextField) {
+    answer->text.emplace(Bullets(value->text));
+  } else if (value->kind == ElementValue::Kind::kText) {
     answer->text.emplace(value->text);
   } else {
     answer->value = *value;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "iokit_hid/hid_world.h"
+#include "session/console_session.h"
 #include "sim/calls.h"
 #include "sim/objects.h"
 
@@ -201,6 +202,10 @@ Step Apply(const std::string& line, PendingValues* pending) {
     understood = SeizeDevice(std::string(words[1]));
   } else if (words[0] == "remove" && words.size() == 2) {
     understood = RemoveDevice(std::string(words[1]));
+  } else if (words[0] == "secure" && words.size() == 2) {
+    long long pid = 0;
+    understood = words[1] == "off" || Number(words[1], 1, INT32_MAX, &pid);
+    if (understood) SetSecureInputPid(static_cast<pid_t>(pid));
   } else if (!streaming && words[0] == "start" && words.size() == 1) {
     return Step::kStart;
   } else if (!streaming && words[0] == "open" && words.size() == 2) {

@@ -7,6 +7,7 @@
 //   seize NAME                                another program holds the device exclusively
 //   open RESULT                               what IOHIDManagerOpen gives (default 0)
 //   create null                               IOHIDManagerCreate gives null
+//   secure PID | secure off                   which process holds secure event input, if any
 //   start                                     end of the settings
 //
 // then, once a manager has been opened (also when only a seized device refused it), any number of
@@ -15,11 +16,14 @@
 //   device NAME PAGE:USAGE [PAGE:USAGE...]   a device plugged in later
 //   seize NAME                                a device seized from now on
 //   remove NAME                               the device is unplugged
+//   secure PID | secure off                   secure event input changes hands, or ends
 //   report                                    ask for a report
 //
 // A seized device's open fails with kIOReturnExclusiveAccess and its values reach nobody; a
 // removal reaches the manager's removal callback after the values sent before it (see
-// sim/hid_control.h). A line that names no device counts as one that did not parse.
+// sim/hid_control.h). While a process other than this one holds secure event input, keyboards'
+// values reach nobody, and each change of holder reaches the console-security interest
+// notifications (sim/secure_input.h). A line that names no device counts as one that did not parse.
 // Numbers are decimal, or hexadecimal after 0x; RESULT and INTEGER may be negative. A report
 // comes back on the same socket once every value sent before it has been handled, in one write:
 //

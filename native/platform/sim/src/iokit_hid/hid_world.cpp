@@ -8,6 +8,7 @@
 
 #include "core_foundation/run_loop.h"
 #include "iokit_hid/hid_matching.h"
+#include "session/console_session.h"
 #include "sim/run_loop.h"
 
 namespace sim {
@@ -47,6 +48,16 @@ __IOHIDDevice* FindDevice(World& world, const std::string& name) {
 
 bool Takes(const HidManagerState& manager, const __IOHIDDevice* device) {
   return std::find(manager.taken.begin(), manager.taken.end(), device) != manager.taken.end();
+}
+
+// IOHIDLibUserClient takes a device whose primary usage is the keyboard or the keypad as a
+// keyboard, and re-checks such a client with kIOClientPrivilegeSecureConsoleProcess whenever the
+// console users change: while another process holds secure event input the client is invalid
+// and hears nothing. Other devices, the vendor top case among them, keep delivering.
+bool IsKeyboard(const __IOHIDDevice& device) {
+  if (device.usages.empty()) return false;
+  const HidUsage& primary = device.usages.front();
+  return primary.page == 1 && (primary.usage == 6 || primary.usage == 7);
 }
 
 // Caller holds the mutex.
@@ -229,6 +240,7 @@ std::vector<std::size_t> PostValues(const std::vector<PostedValue>& values) {
   World& world = TheWorld();
   std::vector<std::size_t> unknown;
   std::vector<std::shared_ptr<Batch>> batches;
+  const bool keyboardsBlocked = SecureInputBlocksKeyboards();
   {
     std::unique_lock<std::mutex> lock(world.mutex);
     if (!OnMainThread()) {
@@ -248,6 +260,7 @@ std::vector<std::size_t> PostValues(const std::vector<PostedValue>& values) {
       }
       // Only the program that seized the device hears it.
       if (from->seized) continue;
+      if (keyboardsBlocked && IsKeyboard(*from)) continue;
       for (auto& batch : batches) {
         if (!Takes(*batch->manager, from)) continue;
         batch->items.push_back({from, value.usage, value.integer, value.result});

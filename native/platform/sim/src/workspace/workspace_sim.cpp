@@ -18,6 +18,7 @@
 #include "sim/desktop.h"
 #include "workspace/activation_policy.h"
 #include "workspace/workspace_notifications.h"
+#include "world/secure_input.h"
 #include "world/world.h"
 
 namespace platform {
@@ -242,6 +243,7 @@ bool ActivateFirstRunningApplication(const char* bundleIdentifier) {
     }
   }
   if (becameFrontmost) {
+    sim::NoteSecureInputChange();
     sim::QueueWorkspaceRefresh();
     sim::QueueActivation(pid);
   }

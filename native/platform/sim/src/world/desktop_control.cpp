@@ -11,6 +11,7 @@
 #include "sim/keyboard_events.h"
 #include "sim/objects.h"
 #include "workspace/workspace_notifications.h"
+#include "world/secure_input.h"
 #include "world/world.h"
 
 namespace sim {
@@ -36,6 +37,7 @@ void ResetDesktop() {
     for (__AXObserver* observer : world.observers) observer->registrations.clear();
   }
   ReleaseLeakedAutoreleased();
+  ResetSecureEventInput();
   ClearInjectedFailures();
   ReleaseHeldCall();
   ClearKeyboardEvents();
@@ -67,6 +69,8 @@ bool RemoveApplication(pid_t pid) {
     if (entry.second.pid == pid) entry.second.gone = true;
   }
   if (world.frontmost == pid) world.frontmost = 0;
+  lock.unlock();
+  NoteSecureInputChange();
   return true;
 }
 
@@ -77,6 +81,8 @@ bool SetFrontmost(pid_t pid) {
   // As at start-up: AppKit's first answer is current.
   world.frontmost = pid;
   world.workspaceFrontmost = pid;
+  lock.unlock();
+  NoteSecureInputChange();
   return true;
 }
 
@@ -87,6 +93,7 @@ bool ActivateApplication(pid_t pid) {
     if (FindApplication(world, pid) == nullptr) return false;
     world.frontmost = pid;
   }
+  NoteSecureInputChange();
   QueueWorkspaceRefresh();
   QueueActivation(pid);
   return true;
@@ -213,15 +220,31 @@ bool SetFocusedElement(pid_t pid, int element, bool notify) {
     }
     application->focusedElement = element;
   }
+  NoteSecureInputChange();
   if (notify) QueueNotification(pid, 0, u"AXFocusedUIElementChanged");
   return true;
 }
 
+bool SetElementSubrole(int element, std::optional<std::u16string> subrole) {
+  {
+    auto lock = LockWorld();
+    ElementRecord* record = FindElement(TheWorld(), element);
+    if (record == nullptr) return false;
+    record->subrole = std::move(subrole);
+  }
+  NoteSecureInputChange();
+  return true;
+}
+
 bool RemoveElement(int element) {
-  auto lock = LockWorld();
-  ElementRecord* record = FindElement(TheWorld(), element);
-  if (record == nullptr) return false;
-  record->gone = true;
+  {
+    auto lock = LockWorld();
+    ElementRecord* record = FindElement(TheWorld(), element);
+    if (record == nullptr) return false;
+    record->gone = true;
+  }
+  // A password field that goes (its window closed) resigns, and its secure event input with it.
+  NoteSecureInputChange();
   return true;
 }
 

@@ -49,6 +49,7 @@ struct ElementRecord {
   // The element its value changes are posted on (0: the application element); itself if unset.
   std::optional<int> valueChangesPostedOn;
   bool valueChangesAlsoOnItself = false;  // and then posted on the element itself too
+  std::optional<std::u16string> subrole;  // "AXSubrole"; nullopt: none
 };
 
 struct World {
