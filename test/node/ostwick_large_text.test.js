@@ -41,7 +41,7 @@ const externalCalls = () => desktop.calls().filter((call) => call.startsWith('no
 test('large texts reach JavaScript whole, as external strings from 128 KiB where the host has them',
   async (t) => {
     const offered = hostOffersExternalStrings();
-    for (const [name, value, expected, call] of largeTexts) {
+    for (const [name, value, expected, call, kept] of largeTexts) {
       await t.test(name, async () => {
         const element = focusedElement();
         desktop.setValue(element, value, { notify: false });
@@ -61,9 +61,10 @@ test('large texts reach JavaScript whole, as external strings from 128 KiB where
         assert.deepEqual(externalCalls(), [...expectedCalls, ...expectedCalls]);
 
         // An external string's storage is the platform string's own, which it keeps until it is
-        // collected, and which stays whole while other strings are collected.
+        // collected, and which stays whole while other strings are collected; or else the
+        // add-on's own copy.
         await collectGarbage();
-        assert.equal(desktop.liveObjects().length, 2 * expectedCalls.length);
+        assert.equal(desktop.liveObjects().length, kept ? 2 * expectedCalls.length : 0);
         assert.ok(read === expected && events[0][1] === expected);
         read = null;
         events = null;
