@@ -263,6 +263,20 @@ test('reset() while ostwick is started throws, saying to stop first; after stop(
   assert.deepStrictEqual(desktop.faults(), []);
 });
 
+test('reset() throws while ostwick is started also when none of its registrations could be made', async () => {
+  for (const failed of [['addObserverForName'], ['addObserverForName', 'AXObserverCreate']]) {
+    scene();
+    for (const operation of failed) desktop.inject(operation, { count: 5 });
+    const events = desktop.collectEvents();
+    assert.strictEqual(ostwick.start(events.callback), true);
+    assert.throws(() => desktop.reset(), { message: /reset\(\) while ostwick is started/ },
+                  failed.join());
+    ostwick.stop();
+    desktop.reset();
+    assert.strictEqual(desktop.frontmost(), null);
+  }
+});
+
 test('collectEvents: next(n) hands out events in turn, and fails after its timeout with what came', { timeout: 20000 }, async () => {
   const { notes, mail, note } = scene();
   const events = desktop.collectEvents({ timeout: 300 });
