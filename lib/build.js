@@ -1,6 +1,7 @@
 'use strict';
 // Where the package's build is, and what it was built against. Internal to lib/.
 const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
 const { buildCommands } = require('./package_manager');
 const { findDeliverables } = require('./prebuilds');
@@ -16,6 +17,7 @@ const { dir: out, prebuilt } = findDeliverables({
   packageDir: unpackedPath(path.join(__dirname, '..')),
   platform: process.platform,
   arch: process.arch,
+  release: process.platform === 'darwin' ? os.release() : undefined,
   exists: fs.existsSync,
 });
 

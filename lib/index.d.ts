@@ -103,7 +103,8 @@ export const pelloranPath: string;
 export type FnEvent = 'ready' | 'fnDown' | 'fnUp' | 'error' | 'secureInputOn' | 'secureInputOff';
 
 export interface FnWatcher {
-  child: import('node:child_process').ChildProcess;
+  /** Null where pelloran is not started: on macOS 11, which it does not run on. */
+  child: import('node:child_process').ChildProcess | null;
   /** Closes pelloran's standard input, which ends it with status 0. Safe to call again. */
   stop(): void;
 }
@@ -123,7 +124,8 @@ export interface FnLine {
 export interface FnWatcherOptions {
   /**
    * Called when pelloran cannot be started (the error of the spawn, e.g. code "ENOENT" when the
-   * package is not built), and for its "error" line (an Error with that line's message and the
+   * package is not built; code "ENOTSUP" on macOS 11, where it is not started), and for its
+   * "error" line (an Error with that line's message and the
    * line itself as `line`); the watcher then ends.
    */
   onError?: (error: Error & { code?: string; line?: FnLine }) => void;

@@ -5,9 +5,11 @@
 // does, and a missing build fails only when the add-on is used.
 const { spawn } = require('node:child_process');
 const fs = require('node:fs');
+const os = require('node:os');
 const readline = require('node:readline');
 const { addonPath, buildCommand, isSimulated, pelloranPath, rebuildCommand } = require('./build');
 const fnChannel = require('./fn_channel');
+const { pelloranRunsOn, pelloranTooOld } = require('./prebuilds');
 const { keyCodes, modifiers } = require('./keys');
 
 const kFunctions = ['start', 'stop', 'getFocusedValue', 'getFocusedRange', 'isAxTrusted',
@@ -53,6 +55,17 @@ function startFnWatcher(onEvent, { onError, onExit } = {}) {
     exited = true;
     onExit?.(code, signal);
   };
+  // pelloran is built for macOS 12 and later: on an older macOS it is not started at all, and
+  // the host hears why, as it would of a program that cannot start.
+  if (process.platform === 'darwin' && !pelloranRunsOn('darwin', os.release())) {
+    const error = Object.assign(new Error(`dictation-native: ${pelloranTooOld(os.release())}`),
+      { code: 'ENOTSUP' });
+    process.nextTick(() => {
+      onError?.(error);
+      exit(null, null);
+    });
+    return { child: null, stop() {} };
+  }
   // On the simulated desktop the watcher's keyboard is driven through a channel of its own.
   const stdio = isSimulated ? ['pipe', 'pipe', 'ignore', 'pipe'] : ['pipe', 'pipe', 'ignore'];
   const child = spawn(pelloranPath, [], { stdio });

@@ -9,6 +9,28 @@ const path = require('node:path');
 const kMacosPrebuild = 'darwin-x64+arm64';
 const kDeliverables = ['ostwick.node', 'pelloran'];
 
+// pelloran is built for macOS 12 and later, ostwick.node for 11: dyld refuses to start a program
+// built for a newer macOS than the one it runs on. `release` is the kernel's, as os.release()
+// gives it (Darwin 21 is macOS 12); without one, a Mac is taken to be new enough.
+const kPelloranMinDarwin = 21;
+
+function pelloranRunsOn(platform, release) {
+  if (platform !== 'darwin' || release === undefined) return true;
+  return Number.parseInt(release, 10) >= kPelloranMinDarwin;
+}
+
+// The one line that says so, naming the macOS of `release` (Darwin 20 is macOS 11, 19 is 10.15).
+function pelloranTooOld(release) {
+  const darwin = Number.parseInt(release, 10);
+  const macos = darwin >= 20 ? String(darwin - 9) : `10.${darwin - 4}`;
+  return `pelloran needs macOS 12 or later; this Mac runs macOS ${macos} (Darwin ${release})`;
+}
+
+// The deliverables that can run on the machine, and so are taken from a prebuild.
+function deliverablesFor(platform, release) {
+  return pelloranRunsOn(platform, release) ? kDeliverables : ['ostwick.node'];
+}
+
 // The prebuild folder that fits `platform`-`arch`, or null when none is made for it: off macOS
 // the simulated desktop is always built from source.
 function prebuildFor(platform, arch) {
@@ -18,12 +40,12 @@ function prebuildFor(platform, arch) {
 // Where the deliverables are in the package at `packageDir`: a local build in build/out first,
 // then the prebuild that fits the machine. `exists(file)` answers for the file system. Without
 // either, the local build's folder, so that what is missing is named where it would be built.
-function findDeliverables({ packageDir, platform, arch, exists }) {
+function findDeliverables({ packageDir, platform, arch, release, exists }) {
   const local = path.join(packageDir, 'build', 'out');
   const folder = prebuildFor(platform, arch);
   if (folder === null || exists(local)) return { dir: local, prebuilt: false };
   const prebuilt = path.join(packageDir, 'prebuilds', folder);
-  if (!kDeliverables.every((name) => exists(path.join(prebuilt, name)))) {
+  if (!deliverablesFor(platform, release).every((name) => exists(path.join(prebuilt, name)))) {
     return { dir: local, prebuilt: false };
   }
   return { dir: prebuilt, prebuilt: true };
@@ -37,9 +59,10 @@ function buildFromSourceAsked(env, name) {
 }
 
 // What the install does: { use: 'prebuild', dir } or { use: 'source', why }, where `why` is the
-// one line to say about not taking a prebuild (null off macOS, where none is made).
+// one line to say about not taking a prebuild (null off macOS, where none is made); a prebuild
+// taken on a Mac too old for pelloran adds `without: 'pelloran'` and the line to say about it.
 // `loads(file)` asks this Node.js to load an add-on: { ok } or { ok: false, reason }.
-function chooseInstall({ packageDir, platform, arch, env, name, exists, loads }) {
+function chooseInstall({ packageDir, platform, arch, release, env, name, exists, loads }) {
   const folder = prebuildFor(platform, arch);
   if (folder === null) return { use: 'source', why: null };
   const source = (why) => ({ use: 'source', why: `${name}: building from source: ${why}` });
@@ -47,7 +70,7 @@ function chooseInstall({ packageDir, platform, arch, env, name, exists, loads })
   // The simulated desktop, for an app's tests on a Mac, has no prebuild.
   if (env.DICTATION_PLATFORM === 'simulated') return source('DICTATION_PLATFORM=simulated asks for it');
   const dir = path.join(packageDir, 'prebuilds', folder);
-  const missing = kDeliverables.find((file) => !exists(path.join(dir, file)));
+  const missing = deliverablesFor(platform, release).find((file) => !exists(path.join(dir, file)));
   if (missing !== undefined) {
     return source(`this package holds no prebuilt ${missing} for ${platform}-${arch}`);
   }
@@ -55,9 +78,14 @@ function chooseInstall({ packageDir, platform, arch, env, name, exists, loads })
   if (!loaded.ok) {
     return source(`the prebuilt add-on does not load in this Node.js (${loaded.reason})`);
   }
-  return { use: 'prebuild', dir };
+  if (pelloranRunsOn(platform, release)) return { use: 'prebuild', dir };
+  return {
+    use: 'prebuild', dir, without: 'pelloran',
+    why: `${name}: not installing pelloran: ${pelloranTooOld(release)}`,
+  };
 }
 
 module.exports = {
   kMacosPrebuild, kDeliverables, prebuildFor, findDeliverables, buildFromSourceAsked, chooseInstall,
+  pelloranRunsOn, pelloranTooOld,
 };

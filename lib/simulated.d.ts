@@ -139,7 +139,7 @@ declare namespace desktop {
     /**
      * The next `count` events (default 1) after those that next() handed out before. Rejects
      * when they have not all come within the timeout, with an Error that lists what came. One
-     * next() at a time.
+     * next() at a time. A count that is not a whole number, 0 or more, rejects with a RangeError.
      */
     next(count?: number, options?: { timeout?: number }): Promise<OstwickEvent[]>;
   }
@@ -155,7 +155,8 @@ declare namespace desktop {
     /**
      * Collects ostwick's events: ostwick.start(events.callback), then await events.next(n).
      * next() waits `timeout` ms (default 2000) at most, so that a test whose event never comes
-     * fails and says what it saw.
+     * fails and says what it saw; Infinity waits for ever, and a longer timeout than a timer
+     * keeps (2^31 - 1 ms) waits that long. A timeout that is not 0 or more is a RangeError.
      */
     collectEvents(options?: { timeout?: number }): EventCollector;
     /** A running application; its pid is chosen when not given. */

@@ -5,7 +5,7 @@
 // starts the simulated main run loop from the host's event loop, as Electron runs the real one.
 const fs = require('node:fs');
 const { isMainThread } = require('node:worker_threads');
-const { buildCommand, controlPath, out, platform, rebuildCommand } = require('./build');
+const { addonPath, buildCommand, controlPath, out, platform, rebuildCommand } = require('./build');
 const { collectEvents } = require('./event_collector');
 const fnChannel = require('./fn_channel');
 
@@ -138,6 +138,23 @@ const kModifierFlags = [[1, 0x100000], [2, 0x20000], [4, 0x80000], [8, 0x40000]]
 
 const applications = new Map();
 
+// Whether ostwick is started. The add-on answers itself where this thread has loaded it: start()
+// while started returns true whatever its argument, and while stopped, without a callback, it
+// throws its TypeError and starts nothing. That holds also when none of its platform
+// registrations could be made. Where it is not loaded here, what the desktop holds for it.
+function ostwickStarted() {
+  const file = fs.existsSync(addonPath) ? fs.realpathSync(addonPath) : null;
+  const loaded = file === null ? undefined : require.cache[file]?.exports;
+  if (loaded !== undefined) {
+    try {
+      return loaded.start() === true;
+    } catch (error) {
+      if (error instanceof TypeError) return false;
+    }
+  }
+  return control.activationObserverCount() > 0 || control.observers().length > 0;
+}
+
 const desktop = {
   isSimulated: true,
 
@@ -146,7 +163,7 @@ const desktop = {
   // of nothing again, so reset() throws instead. Recording stays as set (off unless switched on).
   // Fn watchers are separate processes with keyboards of their own and go on running.
   reset() {
-    if (control.activationObserverCount() > 0 || control.observers().length > 0) {
+    if (ostwickStarted()) {
       throw new Error('dictation-native/simulated: reset() while ostwick is started would end ' +
                       'its events without a word. Call ostwick.stop() first, in t.after() or a ' +
                       'finally block, so that a failing test stops it too.');

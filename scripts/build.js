@@ -4,7 +4,7 @@
 const { execFileSync } = require('node:child_process');
 const { missingBuildTools, missingToolsMessage } = require('./build-tools');
 const { installPlatform, installedAsDependency, keepOnlyOut } = require('./install-build');
-const { sourceDefines, usePrebuild } = require('./install-prebuild');
+const { dropPelloranThatCannotRun, sourceDefines, usePrebuild } = require('./install-prebuild');
 const path = require('node:path');
 const os = require('node:os');
 
@@ -67,6 +67,7 @@ if (require.main === module && !usePrebuild()) {
   } else {
     try {
       const out = build({ platform, define: sourceDefines() });
+      if (platform === 'macos') dropPelloranThatCannotRun(out);
       if (installedAsDependency(root)) keepOnlyOut(path.dirname(out));
     } catch (error) {
       // CMake or the compiler has said what failed; a Node stack trace would bury it.

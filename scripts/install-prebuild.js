@@ -4,8 +4,9 @@
 // from source follows. Off macOS it says nothing and the build from source follows as always.
 const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
-const { chooseInstall } = require('../lib/prebuilds');
+const { chooseInstall, pelloranRunsOn, pelloranTooOld } = require('../lib/prebuilds');
 const { installedAsDependency } = require('./install-build');
 
 const root = path.join(__dirname, '..');
@@ -24,18 +25,26 @@ function loadsInChild(file) {
   return { ok: false, reason: line.trim() };
 }
 
+const hostRelease = () => (process.platform === 'darwin' ? os.release() : undefined);
+
 // Whether the install takes the prebuild, for the machine this Node.js runs on.
-function usePrebuild({ platform = process.platform, arch = process.arch, env = process.env } = {}) {
+function usePrebuild({
+  platform = process.platform, arch = process.arch, release = hostRelease(), env = process.env,
+} = {}) {
   const choice = chooseInstall({
-    packageDir: root, platform, arch, env, name, exists: fs.existsSync, loads: loadsInChild,
+    packageDir: root, platform, arch, release, env, name, exists: fs.existsSync,
+    loads: loadsInChild,
   });
   if (choice.use === 'prebuild') {
     // lib/ takes a local build first: one left by an earlier install (a simulated one, say)
     // would hide the prebuild. A clone keeps its own.
     if (installedAsDependency(root)) {
       fs.rmSync(path.join(root, 'build'), { recursive: true, force: true });
+      // A pelloran that cannot start here is not left for anyone to start.
+      if (choice.without) fs.rmSync(path.join(choice.dir, choice.without), { force: true });
     }
     console.log(`${name}: using the prebuilt binaries in ${path.relative(root, choice.dir)}`);
+    if (choice.why) console.log(choice.why);
     return true;
   }
   if (choice.why) console.log(choice.why);
@@ -49,4 +58,13 @@ function sourceDefines({ platform = process.platform, arch = process.arch } = {}
   return { CMAKE_OSX_ARCHITECTURES: arch === 'x64' ? 'x86_64' : 'arm64' };
 }
 
-module.exports = { usePrebuild, sourceDefines, loadsInChild };
+// After a build from source: a pelloran that cannot start on this Mac is not kept. True when it
+// was dropped.
+function dropPelloranThatCannotRun(out, { platform = process.platform, release = hostRelease() } = {}) {
+  if (pelloranRunsOn(platform, release)) return false;
+  fs.rmSync(path.join(out, 'pelloran'), { force: true });
+  console.log(`${name}: not installing pelloran: ${pelloranTooOld(release)}`);
+  return true;
+}
+
+module.exports = { usePrebuild, sourceDefines, loadsInChild, dropPelloranThatCannotRun };

@@ -45,6 +45,9 @@ function textOf(piece, units) {
   return text;
 }
 const kAscii = 'The quick brown fox jumps over the lazy dog. ';
+// Latin-1 beyond ASCII, which the platform keeps in UTF-16 (only ASCII text is kept in eight
+// bits), so that the add-on narrows it to Latin-1 itself.
+const kLatin1 = 'Déçu, l\'âme plutôt naïve, Louÿs rêva d\'un canoë au delà des îles. ';
 const kBeyondLatin1 = 'Быстрая лиса прыгает через ленивую собаку. 敏捷的狐狸跳过了懒狗。 😀 ';
 
 // A counting callback and a promise for the moment it has seen `count` events.
@@ -142,7 +145,7 @@ function printAgainst(rounds, time) {
     `${ownOverFloor(rounds.map((r) => ({ ...r, own: r.today - r.platform })), 'ours', 'platform', 'own')}`);
 }
 
-async function events(element, { name, text, count, heap }) {
+async function events(element, { name, text, count, heap, kind = 'ASCII' }) {
   const sides = {
     ours: () => addonSide(ostwick, element, text, count),
     platform: () => platformSide(element, text, count),
@@ -157,7 +160,7 @@ async function events(element, { name, text, count, heap }) {
   const unit = large ? 'ns per byte' : 'µs per event';
   const scale = large ? 1e6 / text.length / count : 1e3 / count;
   const time = (side) => amount(ms.map((r) => r[side] * scale), unit);
-  console.log(`"value" events of ${name} of ASCII, ${count} per round, pumped, ` +
+  console.log(`"value" events of ${name} of ${kind}, ${count} per round, pumped, ` +
     `median of ${kRounds} rounds (± their spread)`);
   console.log(`  ours:                      ${time('ours')}`);
   console.log(`  our platform calls alone:  ${time('platform')}, share of ours ` +
@@ -260,14 +263,19 @@ async function main() {
   await events(element, { name: '1 KiB', text: textOf(kAscii, KiB), count: 100000, heap: true });
   await events(element, { name: '1 MiB', text: textOf(kAscii, MiB), count: 64 });
   await events(element, { name: '16 MiB', text: textOf(kAscii, 16 * MiB), count: 6 });
+  await events(element, {
+    name: '1 MiB', text: textOf(kLatin1, MiB), count: 64, kind: 'Latin-1 beyond ASCII',
+  });
 
   // While started, getFocusedValue reads the element the add-on follows, as the baselines do.
   ostwick.start(() => {});
   if (against) against.start(() => {});
   for (const [name, piece, units, calls] of [
     ['ASCII, 1 MiB', kAscii, MiB, 20],
+    ['Latin-1 beyond ASCII, 1 MiB', kLatin1, MiB, 20],
     ['beyond Latin-1, 1 MiB', kBeyondLatin1, MiB, 20],
     ['ASCII, 16 MiB', kAscii, 16 * MiB, 4],
+    ['Latin-1 beyond ASCII, 16 MiB', kLatin1, 16 * MiB, 4],
     ['beyond Latin-1, 16 MiB', kBeyondLatin1, 16 * MiB, 4],
   ]) {
     await focusedValue(element, { name, text: textOf(piece, units), calls });

@@ -10,19 +10,16 @@ const assert = require('node:assert/strict');
 const { execFileSync } = require('node:child_process');
 const { once } = require('node:events');
 const path = require('node:path');
-const v8 = require('node:v8');
-const vm = require('node:vm');
 const { Worker } = require('node:worker_threads');
 const { supportPath, recorder, settle, freshDesktop } = require('./fixtures/ostwick_support');
 const { largeTexts } = require('./fixtures/ostwick_large_texts');
+const { collectGarbage } = require('./support/collect_garbage');
 
 const { ostwick, desktop } = require(supportPath);
 const fresh = freshDesktop({ ostwick, desktop });
 beforeEach(fresh.before);
 afterEach(fresh.after);
 
-v8.setFlagsFromString('--expose-gc');
-const gc = vm.runInNewContext('gc');
 
 // Whether this Node.js has the external string functions.
 function hostOffersExternalStrings() {
@@ -41,17 +38,10 @@ function focusedElement() {
 
 const externalCalls = () => desktop.calls().filter((call) => call.startsWith('node_api_'));
 
-// Collects what JavaScript no longer holds, and lets the finalizers that follow run.
-async function collect() {
-  gc();
-  await settle();
-  gc();
-}
-
 test('large texts reach JavaScript whole, as external strings from 128 KiB where the host has them',
   async (t) => {
     const offered = hostOffersExternalStrings();
-    for (const [name, value, expected, call] of largeTexts) {
+    for (const [name, value, expected, call, kept] of largeTexts) {
       await t.test(name, async () => {
         const element = focusedElement();
         desktop.setValue(element, value, { notify: false });
@@ -71,13 +61,14 @@ test('large texts reach JavaScript whole, as external strings from 128 KiB where
         assert.deepEqual(externalCalls(), [...expectedCalls, ...expectedCalls]);
 
         // An external string's storage is the platform string's own, which it keeps until it is
-        // collected, and which stays whole while other strings are collected.
-        await collect();
-        assert.equal(desktop.liveObjects().length, 2 * expectedCalls.length);
+        // collected, and which stays whole while other strings are collected; or else the
+        // add-on's own copy.
+        await collectGarbage();
+        assert.equal(desktop.liveObjects().length, kept ? 2 * expectedCalls.length : 0);
         assert.ok(read === expected && events[0][1] === expected);
         read = null;
         events = null;
-        await collect();
+        await collectGarbage();
         assert.deepEqual(desktop.liveObjects(), []);
       });
     }

@@ -195,7 +195,7 @@ const watcher = startFnWatcher((event, line) => {
   onError: (error) => { void error.code; },
   onExit: (code: number | null, signal: NodeJS.Signals | null) => { void code; void signal; },
 });
-watcher.child.pid;
+watcher.child?.pid;
 watcher.stop();
 const where: string = pelloranPath;
 const undo: boolean = ostwick.postKeyChord(keyCodes.z, modifiers.command | modifiers.shift);

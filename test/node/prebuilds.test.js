@@ -9,7 +9,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { chooseInstall, findDeliverables, prebuildFor } = require('../../lib/prebuilds');
-const { loadsInChild, sourceDefines } = require('../../scripts/install-prebuild');
+const { dropPelloranThatCannotRun, loadsInChild, sourceDefines } = require('../../scripts/install-prebuild');
 const { installPackage } = require('./support/installed_package');
 
 const asMac = path.join(__dirname, 'support', 'as_mac.js');
@@ -65,11 +65,23 @@ test('the install takes a prebuild that fits and loads, and otherwise says why i
     { name: 'a prebuild that does not load', platform: 'darwin', arch: 'arm64', files: both,
       loads: () => ({ ok: false, reason: 'Error: dlopen failed' }),
       expected: { use: 'source', why: 'dictation-native: building from source: the prebuilt add-on does not load in this Node.js (Error: dlopen failed)' } },
+    // pelloran is built for macOS 12 (Darwin 21), ostwick.node for 11 (Darwin 20).
+    { name: 'macOS 12', platform: 'darwin', arch: 'arm64', release: '21.0.0', files: both,
+      expected: { use: 'prebuild', dir: prebuilt } },
+    { name: 'macOS 11: the prebuild without pelloran', platform: 'darwin', arch: 'x64',
+      release: '20.6.0', files: both,
+      expected: { use: 'prebuild', dir: prebuilt, without: 'pelloran', why: 'dictation-native: not installing pelloran: pelloran needs macOS 12 or later; this Mac runs macOS 11 (Darwin 20.6.0)' } },
+    { name: 'macOS 11 needs no prebuilt pelloran', platform: 'darwin', arch: 'arm64',
+      release: '20.1.0', files: [both[0]],
+      expected: { use: 'prebuild', dir: prebuilt, without: 'pelloran', why: 'dictation-native: not installing pelloran: pelloran needs macOS 12 or later; this Mac runs macOS 11 (Darwin 20.1.0)' } },
+    { name: 'macOS 12 does', platform: 'darwin', arch: 'arm64', release: '21.6.0', files: [both[0]],
+      expected: { use: 'source', why: 'dictation-native: building from source: this package holds no prebuilt pelloran for darwin-arm64' } },
   ];
   for (const entry of cases) {
     const asked = [];
     const choice = chooseInstall({
-      packageDir, platform: entry.platform, arch: entry.arch, env: entry.env ?? {},
+      packageDir, platform: entry.platform, arch: entry.arch, release: entry.release,
+      env: entry.env ?? {},
       name: 'dictation-native', exists: existsIn(entry.files),
       loads: (file) => { asked.push(file); return (entry.loads ?? loads)(file); },
     });
@@ -88,9 +100,11 @@ test('lib takes a local build first, then the prebuild that fits the machine', (
     ['darwin', 'arm64', [both[1]], local],
     ['darwin', 'arm64', [], local],
     ['linux', 'x64', both, local],
+    ['darwin', 'arm64', [both[0]], prebuilt, '20.6.0'],  // macOS 11 runs no pelloran
+    ['darwin', 'arm64', [both[0]], local, '21.1.0'],
   ];
-  for (const [platform, arch, files, expected] of cases) {
-    const found = findDeliverables({ packageDir, platform, arch, exists: existsIn(files) });
+  for (const [platform, arch, files, expected, release] of cases) {
+    const found = findDeliverables({ packageDir, platform, arch, release, exists: existsIn(files) });
     assert.deepStrictEqual(found, { dir: expected, prebuilt: expected === prebuilt },
                            `${platform}-${arch} with ${files.length} files`);
   }
@@ -118,6 +132,20 @@ test('a build from source on a Mac is for the architecture of this Node.js', () 
   assert.deepStrictEqual(sourceDefines({ platform: 'linux', arch: 'x64' }), {});
 });
 
+test('a build from source on macOS 11 keeps no pelloran, and one on macOS 12 or off macOS keeps it', (t) => {
+  const out = fs.mkdtempSync(path.join(os.tmpdir(), 'dictation-out-'));
+  t.after(() => fs.rmSync(out, { recursive: true, force: true }));
+  const pelloran = path.join(out, 'pelloran');
+  t.mock.method(console, 'log', () => {});
+  for (const [platform, release, dropped] of [
+    ['darwin', '21.0.0', false], ['linux', '5.15.0', false], ['darwin', '20.6.0', true],
+  ]) {
+    fs.writeFileSync(pelloran, '');
+    assert.strictEqual(dropPelloranThatCannotRun(out, { platform, release }), dropped, release);
+    assert.strictEqual(fs.existsSync(pelloran), !dropped, release);
+  }
+});
+
 // A package with a prebuild and no local build, inside an app's folder (or its app.asar).
 function packageWithPrebuild(within = '') {
   const installed = installPackage({ within, out: null });
@@ -127,16 +155,30 @@ function packageWithPrebuild(within = '') {
   return installed;
 }
 
+// Runs `probe` in the app, in a Node.js that looks like one on a Mac of `arch` and `release`,
+// with `env` added; its standard output as JSON, and the programs it started.
+function runAsMac(installed, probe, { arch = 'arm64', release, env = {} } = {}) {
+  const started = path.join(installed.app, 'started');
+  fs.rmSync(started, { force: true });
+  const result = spawnSync(process.execPath, ['--require', asMac, '-e', probe], {
+    cwd: installed.app, encoding: 'utf8',
+    env: {
+      ...process.env, AS_MAC_ARCH: arch, AS_MAC_STARTED: started, ...env,
+      ...(release ? { AS_MAC_RELEASE: release } : {}),
+    },
+  });
+  assert.strictEqual(result.status, 0, result.stderr);
+  const programs = fs.existsSync(started)
+    ? fs.readFileSync(started, 'utf8').split('\n').filter(Boolean).map((line) => JSON.parse(line)[0])
+    : [];
+  return { seen: JSON.parse(result.stdout), programs };
+}
+
 // What lib/ hands out in the app, in a Node.js that looks like one on a Mac of `arch`.
 function seenAsMac(installed, arch) {
   const probe = 'const { pelloranPath, isSimulated } = require("dictation-native");\n' +
     'console.log(JSON.stringify({ pelloranPath, isSimulated }));\n';
-  const result = spawnSync(process.execPath, ['--require', asMac, '-e', probe], {
-    cwd: installed.app, encoding: 'utf8',
-    env: { ...process.env, AS_MAC_ARCH: arch, AS_MAC_STARTED: path.join(installed.app, 'started') },
-  });
-  assert.strictEqual(result.status, 0, result.stderr);
-  return JSON.parse(result.stdout);
+  return runAsMac(installed, probe, { arch }).seen;
 }
 
 test('on a Mac, lib hands out the prebuild, also from app.asar.unpacked, and a local build first', (t) => {
@@ -163,3 +205,54 @@ test('on a Mac, lib hands out the prebuild, also from app.asar.unpacked, and a l
   assert.strictEqual(seenAsMac(plain, 'arm64').pelloranPath,
                      path.join(plain.packageDir, 'build', 'out', 'pelloran'));
 });
+
+test('on macOS 11 the install leaves pelloran out, and startFnWatcher says why without starting it',
+  (t) => {
+    const installed = packageWithPrebuild();
+    t.after(installed.remove);
+    const scripts = path.join(installed.packageDir, 'scripts');
+    fs.mkdirSync(scripts);
+    for (const file of ['install-prebuild.js', 'install-build.js']) {
+      fs.copyFileSync(path.join(__dirname, '..', '..', 'scripts', file), path.join(scripts, file));
+    }
+    const prebuiltDir = path.join(installed.packageDir, 'prebuilds', 'darwin-x64+arm64');
+    const install = 'const log = console.log; const lines = []; console.log = (l) => lines.push(l);\n' +
+      `const taken = require(${JSON.stringify(path.join(scripts, 'install-prebuild.js'))}).usePrebuild();\n` +
+      'log(JSON.stringify({ taken, lines }));\n';
+    const watch = 'const { startFnWatcher } = require("dictation-native");\n' +
+      'const seen = [];\n' +
+      'const watcher = startFnWatcher((event) => seen.push(["event", event]), {\n' +
+      '  onError: (error) => seen.push(["error", error.code ?? null, error.message]),\n' +
+      '  onExit: (code, signal) => {\n' +
+      '    seen.push(["exit", code, signal]);\n' +
+      '    setTimeout(() => console.log(JSON.stringify({ seen, child: watcher.child === null })), 50);\n' +
+      '  },\n' +
+      '});\n' +
+      'watcher.stop();\n';
+
+    // macOS 12 takes the whole prebuild, and starts the (here empty, so failing) pelloran.
+    const pelloran = path.join(prebuiltDir, 'pelloran');
+    const onTwelve = runAsMac(installed, watch, { release: '21.6.0' });
+    assert.ok(onTwelve.programs.includes(pelloran), JSON.stringify(onTwelve.programs));
+    assert.strictEqual(onTwelve.seen.child, false);
+
+    const release = '20.6.0';
+    const { seen: installedOn11 } = runAsMac(installed, install, { release, env: { AS_MAC_LOADS: '1' } });
+    const why = 'pelloran needs macOS 12 or later; this Mac runs macOS 11 (Darwin 20.6.0)';
+    assert.deepStrictEqual(installedOn11, {
+      taken: true,
+      lines: [
+        'dictation-native: using the prebuilt binaries in prebuilds/darwin-x64+arm64',
+        `dictation-native: not installing pelloran: ${why}`,
+      ],
+    });
+    assert.deepStrictEqual(fs.readdirSync(prebuiltDir), ['ostwick.node']);
+
+    // lib/ still takes the prebuild, and the watcher reports the reason and its end, unstarted.
+    const onEleven = runAsMac(installed, watch, { release });
+    assert.deepStrictEqual(onEleven.seen, {
+      seen: [['error', 'ENOTSUP', `dictation-native: ${why}`], ['exit', null, null]],
+      child: true,
+    });
+    assert.deepStrictEqual(onEleven.programs, []);
+  });

@@ -292,6 +292,20 @@ test('reset() while ostwick is started throws, saying to stop first; after stop(
   assert.deepStrictEqual(desktop.faults(), []);
 });
 
+test('reset() throws while ostwick is started also when none of its registrations could be made', async () => {
+  for (const failed of [['addObserverForName'], ['addObserverForName', 'AXObserverCreate']]) {
+    scene();
+    for (const operation of failed) desktop.inject(operation, { count: 5 });
+    const events = desktop.collectEvents();
+    assert.strictEqual(ostwick.start(events.callback), true);
+    assert.throws(() => desktop.reset(), { message: /reset\(\) while ostwick is started/ },
+                  failed.join());
+    ostwick.stop();
+    desktop.reset();
+    assert.strictEqual(desktop.frontmost(), null);
+  }
+});
+
 test('collectEvents: next(n) hands out events in turn, and fails after its timeout with what came', { timeout: 20000 }, async () => {
   const { notes, mail, note } = scene();
   const events = desktop.collectEvents({ timeout: 300 });
@@ -313,6 +327,40 @@ test('collectEvents: next(n) hands out events in turn, and fails after its timeo
     ['app', 'Notes'], ['value', 'Shopping list:'], ['value', 'Shopping list: tea'],
   ]);
   assert.strictEqual(events.events.length, 6);
+});
+
+test('collectEvents: an infinite or huge timeout waits, and a count or timeout that is none is a RangeError', { timeout: 20000 }, async () => {
+  const { note } = scene();
+  // Node.js fires a timer of more than 2^31 - 1 ms after 1 ms; each wait outlasts that.
+  const forever = desktop.collectEvents({ timeout: Infinity });
+  const long = desktop.collectEvents({ timeout: 2 ** 40 });
+  ostwick.start((kind, payload) => {
+    forever.callback(kind, payload);
+    long.callback(kind, payload);
+  });
+  assert.deepStrictEqual(await forever.next(), [['value', 'Shopping list:']]);
+  assert.deepStrictEqual(await long.next(), [['value', 'Shopping list:']]);
+  const waits = [forever.next(), long.next(1, { timeout: 2 ** 31 })];
+  await new Promise((resolve) => setTimeout(resolve, 20));
+  note.value = 'Shopping list: tea';
+  assert.deepStrictEqual(await Promise.all(waits),
+                         [[['value', 'Shopping list: tea']], [['value', 'Shopping list: tea']]]);
+  assert.deepStrictEqual(await long.next(0), []);
+
+  // Nothing is handed out again: a count that is no whole number of events is refused.
+  for (const count of [-1, NaN, 1.5, Infinity, '1']) {
+    await assert.rejects(forever.next(count), {
+      name: 'RangeError', message: /next\(count\) takes a whole number of events/,
+    }, String(count));
+  }
+  for (const timeout of [-1, NaN, '100']) {
+    await assert.rejects(forever.next(1, { timeout }), {
+      name: 'RangeError', message: /a timeout is a number of milliseconds/,
+    }, String(timeout));
+    assert.throws(() => desktop.collectEvents({ timeout }), { name: 'RangeError' }, String(timeout));
+  }
+  note.value = 'Shopping list: milk';
+  assert.deepStrictEqual(await forever.next(), [['value', 'Shopping list: milk']]);
 });
 
 // Loads the entry point in a fresh process of the app and returns the message it throws.

@@ -3,8 +3,8 @@
 // the simulated desktop changes under them and its operations fail now and then. No call may
 // crash or throw, except start's documented TypeError and the errors of an injected Node-API
 // failure; every result has its documented type; events arrive as two strings with `this`
-// undefined, never from inside a call; and after each stretch, once stopped and pumped, nothing
-// is left alive and no fault is recorded.
+// undefined, never from inside a call; and after each stretch, once stopped and pumped and what
+// JavaScript no longer holds collected, nothing is left alive and no fault is recorded.
 const { test, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { setImmediate: nextTurn } = require('node:timers/promises');
@@ -13,6 +13,7 @@ const { seedOf, generator } = require('./support/random');
 const { reportFigures } = require('./support/figures');
 const { argumentPool } = require('./support/fuzz_arguments');
 const { FuzzDesktop } = require('./support/fuzz_desktop');
+const { leftAlive } = require('./support/left_alive');
 
 const { ostwick, desktop } = require('../node/support/desktop');
 
@@ -70,8 +71,9 @@ test('fuzzed calls of the nine functions while the desktop changes and fails', a
     try { return String(a); } catch { return typeof a; }
   }).join(', ');
 
-  for (let stretch = 0; stretch < stretches && problems.length < 20; stretch += 1) {
-    fuzz.scene({ plainHost: stretch % 2 === 1 });
+  // One stretch of calls and changes. Its own function, so that nothing it read or received is
+  // still held (in a variable or a frame of its own) when the stretch is checked.
+  const stretchOfCalls = async (stretch) => {
     for (let step = 0; step < stepsPerStretch; step += 1) {
       if (random.chance(0.4)) {
         fuzz.change();
@@ -108,13 +110,14 @@ test('fuzzed calls of the nine functions while the desktop changes and fails', a
       // Now and then the host gets a turn, so that queued events arrive.
       if (random.chance(0.02)) await nextTurn();
     }
+  };
+
+  for (let stretch = 0; stretch < stretches && problems.length < 20; stretch += 1) {
+    fuzz.scene({ plainHost: stretch % 2 === 1 });
+    await stretchOfCalls(stretch);
     // The end of a stretch: stopped, everything delivered, nothing left alive.
-    ostwick.stop();
     started = false;
-    fuzz.pump();
-    for (let i = 0; i < 3; i += 1) await nextTurn();
-    const live = desktop.liveObjects();
-    const faults = desktop.faults();
+    const { live, faults } = await leftAlive({ ostwick, desktop });
     if (live.length > 0 || faults.length > 0) {
       problems.push(`after stretch ${stretch}: alive ${JSON.stringify(live)}, faults ${JSON.stringify(faults)}`);
     }

@@ -9,6 +9,7 @@ const { scaled } = require('./support/scale');
 const { seedOf, generator } = require('./support/random');
 const { reportFigures } = require('./support/figures');
 const { RestartModel } = require('./support/restart_model');
+const { leftAlive } = require('./support/left_alive');
 
 const { ostwick, desktop } = require('../node/support/desktop');
 
@@ -83,8 +84,7 @@ describe('restarts with events in flight', () => {
       totals.events += model.log.length;
       totals.misplaced += misplaced;
       totals.lost += missing;
-      const live = desktop.liveObjects();
-      const faults = desktop.faults();
+      const { live, faults } = await leftAlive({ ostwick, desktop });
       totals.faults += live.length + faults.length + (departure === null ? 0 : 1) + model.reentered;
 
       assert.equal(model.reentered, 0, 'an event arrived from inside an add-on call');

@@ -1,15 +1,18 @@
 'use strict';
 // Preloaded (node --require) to make a process look like Node.js on a Mac, for the choices that
-// the package makes from process.platform and process.arch: AS_MAC_ARCH (arm64 or x64).
+// the package makes from process.platform, process.arch and os.release(): AS_MAC_ARCH (arm64 or
+// x64), AS_MAC_RELEASE (the Darwin release, 21.6.0 by default: macOS 12).
 // Every child process it starts is recorded, one JSON line in AS_MAC_STARTED, and a Node.js
 // child that only loads an add-on (the install's load check) is answered as that Mac would
 // answer, without running it: AS_MAC_LOADS=1 for an add-on that loads, else the loader's
 // error.
 const childProcess = require('node:child_process');
 const fs = require('node:fs');
+const os = require('node:os');
 
 Object.defineProperty(process, 'platform', { value: 'darwin' });
 Object.defineProperty(process, 'arch', { value: process.env.AS_MAC_ARCH ?? 'arm64' });
+os.release = () => process.env.AS_MAC_RELEASE ?? '21.6.0';
 
 const record = (command, args) => {
   fs.appendFileSync(process.env.AS_MAC_STARTED, `${JSON.stringify([command, ...(args ?? [])])}\n`);

@@ -61,38 +61,50 @@ TEST_F(CfObjects, GetCStringNeedsRoomForTheTerminatorAndRejectsLoneSurrogates) {
   EXPECT_FALSE(CFStringGetCString(lone.get(), buffer, 8, kCFStringEncodingUTF8));
 }
 
-// Text whose every unit fits in eight bits is kept in eight bits only, as the framework keeps it;
-// other text in UTF-16. Every read gives the same units either way.
-TEST_F(CfObjects, StringsKeepEightBitTextInEightBitsOnly) {
+// ASCII text is kept in eight bits only, as the framework keeps it; other text, Latin-1 included,
+// in UTF-16: since macOS 10.9 the framework's eight-bit encoding is ASCII (CFString.c,
+// __CFStringComputeEightBitStringEncoding), and it lends eight-bit bytes for Latin-1 only from
+// such storage. Every read gives the same units either way.
+TEST_F(CfObjects, StringsKeepAsciiTextInEightBitsOnly) {
   using Ptr = platform::CfPtr<CFStringRef>;
+  const UniChar ascii[] = {u'C', u'a', u'f', u'e', u' ', 0x7F};
   const UniChar latin1[] = {u'C', u'a', u'f', 0xE9, u' ', 0xFF};
   const UniChar wide[] = {u'C', u'a', u'f', 0xE9, u' ', 0x20AC};
-  Ptr eight = Ptr::Adopt(CFStringCreateWithCharacters(nullptr, latin1, 6));
+  Ptr eight = Ptr::Adopt(CFStringCreateWithCharacters(nullptr, ascii, 6));
+  Ptr accented = Ptr::Adopt(CFStringCreateWithCharacters(nullptr, latin1, 6));
   Ptr sixteen = Ptr::Adopt(CFStringCreateWithCharacters(nullptr, wide, 6));
+  Ptr fromUtf8 =
+      Ptr::Adopt(CFStringCreateWithCString(nullptr, "Caf\xC3\xA9 \xC3\xBF", kCFStringEncodingUTF8));
 
   const char* bytes = CFStringGetCStringPtr(eight.get(), kCFStringEncodingISOLatin1);
   ASSERT_NE(bytes, nullptr);
-  EXPECT_EQ(std::string(bytes), "Caf\xE9 \xFF");
+  EXPECT_EQ(std::string(bytes), "Cafe \x7F");
   EXPECT_EQ(CFStringGetCharactersPtr(eight.get()), nullptr);
+  for (CFStringRef string : {accented.get(), fromUtf8.get()}) {
+    EXPECT_EQ(CFStringGetCStringPtr(string, kCFStringEncodingISOLatin1), nullptr);
+    ASSERT_NE(CFStringGetCharactersPtr(string), nullptr);
+    EXPECT_TRUE(std::equal(latin1, latin1 + 6, CFStringGetCharactersPtr(string)));
+  }
   EXPECT_EQ(CFStringGetCStringPtr(sixteen.get(), kCFStringEncodingISOLatin1), nullptr);
   ASSERT_NE(CFStringGetCharactersPtr(sixteen.get()), nullptr);
   EXPECT_EQ(CFStringGetCharactersPtr(sixteen.get())[5], 0x20AC);
 
   for (CFStringRef string : {eight.get(), sixteen.get()}) {
-    const UniChar* expected = string == eight.get() ? latin1 : wide;
+    const UniChar* expected = string == eight.get() ? ascii : wide;
     EXPECT_EQ(CFStringGetLength(string), 6);
     UniChar units[3] = {};
     CFStringGetCharacters(string, CFRange{3, 3}, units);
     EXPECT_TRUE(std::equal(units, units + 3, expected + 3));
   }
   char utf8[16];
-  ASSERT_TRUE(CFStringGetCString(eight.get(), utf8, sizeof utf8, kCFStringEncodingUTF8));
+  ASSERT_TRUE(CFStringGetCString(accented.get(), utf8, sizeof utf8, kCFStringEncodingUTF8));
   EXPECT_EQ(std::string(utf8), "Caf\xC3\xA9 \xC3\xBF");
 
   // Equal by text across the ways of keeping it, a constant over static UTF-16 included.
-  Ptr again =
-      Ptr::Adopt(CFStringCreateWithCString(nullptr, "Caf\xC3\xA9 \xC3\xBF", kCFStringEncodingUTF8));
+  Ptr again = Ptr::Adopt(CFStringCreateWithCString(nullptr, "Cafe \x7F", kCFStringEncodingUTF8));
   EXPECT_TRUE(CFEqual(eight.get(), again.get()));
+  EXPECT_TRUE(CFEqual(accented.get(), fromUtf8.get()));
+  EXPECT_FALSE(CFEqual(eight.get(), accented.get()));
   EXPECT_FALSE(CFEqual(eight.get(), sixteen.get()));
   Ptr mode = Ptr::Adopt(
       CFStringCreateWithCString(nullptr, "kCFRunLoopDefaultMode", kCFStringEncodingUTF8));
@@ -107,21 +119,21 @@ TEST_F(CfObjects, StringsKeepEightBitTextInEightBitsOnly) {
   EXPECT_EQ(sim::Faults(), std::vector<std::string>());
 }
 
-// Long text is checked and narrowed a stretch at a time: a unit beyond eight bits anywhere, at a
-// stretch's edge or in a short last stretch, keeps the whole text in UTF-16, and text that fits
-// comes out whole in eight bits.
-TEST_F(CfObjects, LongTextIsKeptInEightBitsOnlyWhenEveryUnitFits) {
+// Long text is checked and narrowed a stretch at a time: a unit beyond ASCII anywhere, at a
+// stretch's edge or in a short last stretch, keeps the whole text in UTF-16, and ASCII text comes
+// out whole in eight bits.
+TEST_F(CfObjects, LongTextIsKeptInEightBitsOnlyWhenEveryUnitIsAscii) {
   using Ptr = platform::CfPtr<CFStringRef>;
   struct Case {
     std::size_t length;
-    std::ptrdiff_t wideAt;  // -1: every unit fits
+    std::ptrdiff_t wideAt;  // -1: every unit is ASCII
   };
   for (const Case& c : {Case{0, -1}, Case{255, -1}, Case{256, -1}, Case{1000, -1}, Case{1000, 0},
                         Case{1000, 255}, Case{1000, 256}, Case{1000, 999}, Case{513, 512}}) {
     SCOPED_TRACE(std::to_string(c.length) + " units, wide at " + std::to_string(c.wideAt));
     std::vector<UniChar> units(c.length);
-    for (std::size_t i = 0; i < c.length; ++i) units[i] = static_cast<UniChar>(0x20 + i % 0xE0);
-    if (c.wideAt >= 0) units[static_cast<std::size_t>(c.wideAt)] = 0x0100;
+    for (std::size_t i = 0; i < c.length; ++i) units[i] = static_cast<UniChar>(0x20 + i % 0x60);
+    if (c.wideAt >= 0) units[static_cast<std::size_t>(c.wideAt)] = 0x0080;
     Ptr string = Ptr::Adopt(
         CFStringCreateWithCharacters(nullptr, units.data(), static_cast<CFIndex>(c.length)));
     const char* bytes = CFStringGetCStringPtr(string.get(), kCFStringEncodingISOLatin1);

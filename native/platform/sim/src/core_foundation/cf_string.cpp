@@ -1,5 +1,5 @@
-// CFString of the simulated desktop: text in eight bits where every unit fits, else UTF-16, as the
-// framework keeps it.
+// CFString of the simulated desktop: text in eight bits where every unit is ASCII, else UTF-16, as
+// the framework keeps it.
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -128,27 +128,27 @@ CFStringRef NewString(std::u16string_view units) { return Adopt(new __CFString(u
 
 CFStringRef NewString(StringStorage&& storage) { return Adopt(new __CFString(std::move(storage))); }
 
-// One pass for text that fits in eight bits, which is most text: each stretch is narrowed while
-// its units are checked, in a loop the compiler can vectorize.
+// One pass for ASCII text, which is most text: each stretch is narrowed while its units are
+// checked, in a loop the compiler can vectorize.
 StringStorage::StringStorage(std::u16string_view units) : size_(units.size()) {
   constexpr std::size_t kStretch = 256;
-  latin1_.reset(new char[size_ + 1]);
+  ascii_.reset(new char[size_ + 1]);
   for (std::size_t start = 0; start < size_; start += kStretch) {
     const std::size_t end = std::min(size_, start + kStretch);
     char16_t seen = 0;
     for (std::size_t i = start; i < end; ++i) {
       seen |= units[i];
-      latin1_[i] = static_cast<char>(units[i]);
+      ascii_[i] = static_cast<char>(units[i]);
     }
-    if (seen > 0xFF) {
-      latin1_.reset();
+    if (seen > 0x7F) {
+      ascii_.reset();
       units_.reset(new char16_t[size_ + 1]);
       units.copy(units_.get(), size_);
       units_[size_] = u'\0';
       return;
     }
   }
-  latin1_[size_] = '\0';
+  ascii_[size_] = '\0';
 }
 
 bool StringText(CFStringRef string, const char* operation, std::u16string_view* text) {
@@ -186,14 +186,14 @@ std::u16string FromUtf8(const std::string& utf8) {
 __CFString::__CFString(sim::StringStorage&& storage)
     : Object(sim::kTypeString), data_(storage.units_.release()), size_(storage.size_) {
   owned_ = data_ != nullptr;
-  latin1_ = storage.latin1_.release();
+  ascii_ = storage.ascii_.release();
 }
 
 std::u16string_view __CFString::text() const {
-  if (latin1_ != nullptr) {
+  if (ascii_ != nullptr) {
     std::call_once(widened_, [this] {
       auto* wide = new char16_t[size_ + 1];
-      sim::Widen(latin1_, size_, wide);
+      sim::Widen(ascii_, size_, wide);
       data_ = wide;
       owned_ = true;
     });
@@ -203,8 +203,8 @@ std::u16string_view __CFString::text() const {
 
 bool __CFString::Equals(const Object& other) const {
   const auto& string = static_cast<const __CFString&>(other);
-  if (latin1_ != nullptr && string.latin1_ != nullptr) {
-    return size_ == string.size_ && std::memcmp(latin1_, string.latin1_, size_) == 0;
+  if (ascii_ != nullptr && string.ascii_ != nullptr) {
+    return size_ == string.size_ && std::memcmp(ascii_, string.ascii_, size_) == 0;
   }
   return text() == string.text();
 }
@@ -212,8 +212,8 @@ bool __CFString::Equals(const Object& other) const {
 // Called once no reference is left, so no text() can run meanwhile.
 void __CFString::DropContents() {
   if (owned_) delete[] data_;
-  delete[] latin1_;
-  latin1_ = nullptr;
+  delete[] ascii_;
+  ascii_ = nullptr;
   owned_ = false;
   data_ = nullptr;
   size_ = 0;
@@ -224,8 +224,8 @@ std::string __CFString::Describe() const {
   constexpr std::size_t kShown = 64;
   if (size_ <= kShown + 16) return "CFString \"" + sim::ToUtf8(text()) + "\"";
   std::u16string start(kShown, u'\0');
-  if (latin1_ != nullptr) {
-    sim::Widen(latin1_, kShown, &start[0]);
+  if (ascii_ != nullptr) {
+    sim::Widen(ascii_, kShown, &start[0]);
   } else {
     start.assign(data_, kShown);
     if ((start.back() & 0xFC00) == 0xD800) start.pop_back();  // not half of a pair
@@ -305,7 +305,7 @@ const UniChar* CFStringGetCharactersPtr(CFStringRef theString) {
   // any string keep its storage to itself.
   sim::Failure failure;
   const bool withheld = sim::TakeFailure("CFStringGetCharactersPtr", 0, &failure);
-  if (object->latin1() != nullptr || withheld) return nullptr;
+  if (object->ascii() != nullptr || withheld) return nullptr;
   return reinterpret_cast<const UniChar*>(object->text().data());
 }
 
@@ -320,7 +320,7 @@ void CFStringGetCharacters(CFStringRef theString, CFRange range, UniChar* buffer
   const auto from = static_cast<std::size_t>(range.location);
   const auto count = static_cast<std::size_t>(range.length);
   // Eight-bit text is widened as it is copied, as the framework does.
-  if (const char* bytes = object->latin1()) {
+  if (const char* bytes = object->ascii()) {
     sim::Widen(bytes + from, count, reinterpret_cast<char16_t*>(buffer));
     return;
   }
@@ -329,10 +329,12 @@ void CFStringGetCharacters(CFStringRef theString, CFRange range, UniChar* buffer
 
 const char* CFStringGetCStringPtr(CFStringRef theString, CFStringEncoding encoding) {
   auto* object = sim::As<__CFString>(theString, sim::kTypeString, "CFStringGetCStringPtr");
+  // The framework lends its eight-bit storage for an encoding that is a superset of ASCII, its
+  // eight-bit encoding (CFString.c): Latin-1 bytes, then, only for ASCII text.
   if (object == nullptr || encoding != kCFStringEncodingISOLatin1) return nullptr;
   sim::Failure failure;
   if (sim::TakeFailure("CFStringGetCStringPtr", 0, &failure)) return nullptr;
-  return object->latin1();
+  return object->ascii();
 }
 
 }  // extern "C"

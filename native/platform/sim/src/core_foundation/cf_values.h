@@ -13,16 +13,19 @@
 
 namespace sim {
 
-// A string's text in the storage the framework gives it: eight bits when every unit fits, else
-// UTF-16 units, NUL-terminated either way. Made apart from any string, and so without the
-// registry, so that it can be made while the world is locked and a string made around it after.
+// A string's text in the storage the framework gives it: eight bits when every unit is ASCII,
+// else UTF-16 units, NUL-terminated either way. Since macOS 10.9 the framework's eight-bit
+// encoding is ASCII whatever the system encoding (CFString.c,
+// __CFStringComputeEightBitStringEncoding), so text with any unit from 0x80 up, Latin-1 included,
+// is kept in UTF-16. Made apart from any string, and so without the registry, so that it can be
+// made while the world is locked and a string made around it after.
 class StringStorage {
  public:
   explicit StringStorage(std::u16string_view units);
 
  private:
   friend struct ::__CFString;
-  std::unique_ptr<char[]> latin1_;
+  std::unique_ptr<char[]> ascii_;
   std::unique_ptr<char16_t[]> units_;
   std::size_t size_;
 };
@@ -43,15 +46,15 @@ struct __CFString : sim::Object {
   // stand-in's own look-ups of names need.
   std::u16string_view text() const;
   std::size_t length() const { return size_; }
-  // The text in eight bits, NUL-terminated, when every unit fits: the framework keeps such text
-  // that way only, and hands out no UTF-16 storage for it. Null otherwise.
-  const char* latin1() const { return latin1_; }
+  // The text in eight bits, NUL-terminated, when every unit is ASCII: the framework keeps such
+  // text that way only, and hands out no UTF-16 storage for it. Null otherwise.
+  const char* ascii() const { return ascii_; }
 
  private:
   mutable const char16_t* data_;  // null for eight-bit text until text() makes it
   std::size_t size_;
   mutable bool owned_ = false;
-  char* latin1_ = nullptr;
+  char* ascii_ = nullptr;
   mutable std::once_flag widened_;
 };
 
