@@ -14,6 +14,9 @@ declare namespace desktop {
     | null;                                            // none: the attribute is missing
 
   /** A selection in UTF-16 units; a caret is a range of length 0. */
+  /** Where web content's value changes are posted (see SimulatedApplication.addElement). */
+  export type WebContent = false | 'editable' | 'control';
+
   export interface TextRange {
     location: number;
     length: number;
@@ -69,12 +72,20 @@ declare namespace desktop {
        * it is focused in the frontmost application that application holds secure event input.
        */
       secure?: boolean;
+      /** Editable web content: see addElement. */
+      web?: WebContent;
     }): SimulatedElement;
     /** Any element, with any value, and its "AXSubrole" when given. */
     addElement(options?: {
       value?: ElementValue;
       selectedRange?: ElementValue;
       subrole?: string | null;
+      /**
+       * In a web page, inside its web area, which is where WebKit posts the element's value
+       * changes: "editable" (content that is editable, as in Mail's compose window: on the web
+       * area alone) or "control" (a text control: on the web area, then on the element too).
+       */
+      web?: WebContent;
     }): SimulatedElement;
     /** Moves keyboard focus within the application (null: to nothing); tells observers unless notify is false. */
     focus(element: SimulatedElement | null, options?: { notify?: boolean }): void;
@@ -87,6 +98,13 @@ declare namespace desktop {
      * its tree (ostwick does).
      */
     readonly manualAccessibility: boolean;
+    /**
+     * A Chromium browser: it exposes its focused element only once "AXEnhancedUserInterface" is
+     * set on it (ostwick sets it only where it must, and sets it back when it stops following).
+     */
+    readonly enhancedUserInterface: boolean;
+    /** What "AXEnhancedUserInterface" was last set to on the application (null: never set). */
+    readonly enhancedUserInterfaceSet: boolean | null;
     /**
      * false: the application hangs and answers no accessibility call; each call waits for its
      * timeout (on a virtual clock: no real time passes) and fails, so the host sees "" and null.
@@ -166,6 +184,7 @@ declare namespace desktop {
       pid?: number;
       acceptsActivation?: boolean;
       manualAccessibility?: boolean;
+      enhancedUserInterface?: boolean;
     }): SimulatedApplication;
     /** The frontmost application, or null. */
     frontmost(): SimulatedApplication | null;

@@ -84,26 +84,40 @@ class SimulatedElement {
 }
 
 class SimulatedApplication {
-  constructor({ pid, name, bundleId, acceptsActivation, manualAccessibility }) {
+  constructor({ pid, name, bundleId, acceptsActivation, manualAccessibility, enhancedUserInterface }) {
     this.pid = pid;
     this.name = name;
     this.bundleId = bundleId;
     this.acceptsActivation = acceptsActivation;
     this.manualAccessibility = manualAccessibility;
+    this.enhancedUserInterface = enhancedUserInterface;
+  }
+
+  // What "AXEnhancedUserInterface" was last set to on the application element (null: never).
+  get enhancedUserInterfaceSet() {
+    return control.enhancedUserInterface(this.pid);
   }
 
   // A text element: its text and its selection (a caret at the end unless given). A secure one
   // is a password field (subrole "AXSecureTextField").
-  addTextField({ value = '', selection, secure = false } = {}) {
+  addTextField({ value = '', selection, secure = false, web = false } = {}) {
     const range = selection ?? { location: value.length, length: 0 };
     return this.addElement({
-      value, selectedRange: { range }, subrole: secure === true ? 'AXSecureTextField' : null,
+      value, selectedRange: { range }, subrole: secure === true ? 'AXSecureTextField' : null, web,
     });
   }
 
   // Any element, with any value the accessibility interface may give (see the types).
-  addElement({ value = null, selectedRange = null, subrole = null } = {}) {
-    const id = control.addElement(this.pid, { value, selectedRange });
+  addElement({ value = null, selectedRange = null, subrole = null, web = false } = {}) {
+    // Editable web content: its value changes are posted on the page's web area, which holds it
+    // ("editable"), or on the web area and then on the element itself ("control", an <input>).
+    let options = { value, selectedRange };
+    if (web === 'editable' || web === 'control') {
+      const area = control.addElement(this.pid, { value: null, selectedRange: null });
+      options = { ...options, parent: area, valueChangesPostedOn: area,
+                  valueChangesAlsoOnItself: web === 'control' };
+    }
+    const id = control.addElement(this.pid, options);
     if (subrole !== null) control.setSubrole(id, subrole);
     return new SimulatedElement(this, id);
   }
@@ -181,9 +195,11 @@ const desktop = {
 
   addApplication({
     name = null, bundleId = null, pid, acceptsActivation = true, manualAccessibility = false,
+    enhancedUserInterface = false,
   } = {}) {
     const application = new SimulatedApplication({
       pid: pid ?? nextPid++, name, bundleId, acceptsActivation, manualAccessibility,
+      enhancedUserInterface,
     });
     control.addApplication(application);
     applications.set(application.pid, application);

@@ -159,6 +159,26 @@ test('a held modifier, an application that hangs, and one built on Chromium', ()
   assert.strictEqual(ostwick.getFocusedValue(), 'draft');
 });
 
+test('a Chromium browser and web editors through the public entry: typing gives "value", and the browser is set back at stop', { timeout: 20000 }, async () => {
+  for (const web of ['editable', 'control']) {
+    desktop.reset();
+    const browser = desktop.addApplication({ name: 'Browser', enhancedUserInterface: true });
+    const field = browser.addTextField({ value: 'Dear', web });
+    browser.focus(field, { notify: false });
+    desktop.setFrontmost(browser);
+    const { next, events } = host();
+    assert.strictEqual(await next('value'), 'Dear', web);
+    assert.strictEqual(browser.enhancedUserInterfaceSet, true);
+    assert.strictEqual(ostwick.typeText(' Ann'), true);
+    assert.strictEqual(await next('value'), 'Dear Ann', web);
+    ostwick.stop();
+    assert.strictEqual(browser.enhancedUserInterfaceSet, false);
+    // One change, one event, however many registrations heard it.
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    assert.deepStrictEqual(events.filter(([kind]) => kind === 'value'), [], web);
+  }
+});
+
 test('the permissions to control and to post, and activation from macOS 14', () => {
   const { notes, note } = scene();
   for (const revoke of [() => desktop.setTrusted(false), () => desktop.setPostEventAccess(false)]) {
@@ -242,6 +262,9 @@ desktop.setFrontmost(app);
 const watcher = startFnWatcher((event) => { if (event === 'ready') desktop.pressFn(); });
 const password = app.addTextField({ value: 'hunter2', secure: true });
 app.addElement({ value: 'find', subrole: 'AXSearchField' });
+const browser = desktop.addApplication({ name: 'Browser', enhancedUserInterface: true });
+browser.addTextField({ value: 'Dear', web: 'editable' });
+const setBack: boolean | null = browser.enhancedUserInterfaceSet;
 app.focus(password);
 desktop.setSecureInput(app, false);
 desktop.setSecureInput(4242, true);
