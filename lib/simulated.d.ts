@@ -13,10 +13,10 @@ declare namespace desktop {
     | { point: { x: number; y: number } }              // an AXValue holding a CGPoint
     | null;                                            // none: the attribute is missing
 
-  /** A selection in UTF-16 units; a caret is a range of length 0. */
   /** Where web content's value changes are posted (see SimulatedApplication.addElement). */
   export type WebContent = false | 'editable' | 'control';
 
+  /** A selection in UTF-16 units; a caret is a range of length 0. */
   export interface TextRange {
     location: number;
     length: number;

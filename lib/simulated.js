@@ -252,10 +252,15 @@ const desktop = {
   },
 
   // Fn, for every watcher that startFnWatcher started and that still runs.
+  // Secure input that moved on its own (an application that ostwick activated, with a password
+  // field focused) is told first, so that the watchers hear it before this Fn value, as a Mac's
+  // keyboards fall silent at once.
   pressFn() {
+    syncSecureInput();
     fnChannel.setFn(true);
   },
   releaseFn() {
+    syncSecureInput();
     fnChannel.setFn(false);
   },
   // The next watcher cannot open the HID manager: by default as without Input Monitoring.

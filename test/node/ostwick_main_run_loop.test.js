@@ -221,10 +221,15 @@ describe('a plain host whose timers are not Node.js\'s', () => {
     twoApplications(desktop);
     const failure = new Error('no timers here');
     replaced = replaceIntervals({ make() { throw failure; } });
-    assert.throws(() => ostwick.start(() => {}), (error) => error === failure);
+    const failed = recorder();
+    assert.throws(() => ostwick.start(failed.callback), (error) => error === failure);
     assert.deepEqual(desktop.observers(), []);
     assert.equal(desktop.activationObserverCount(), 0);
     replaced.restore();
+    // Nothing of the failed start reaches its callback, later either.
+    desktop.pump();
+    await severalTicks();
+    assert.deepEqual(failed.take(), []);
     // Stopped indeed: a new start starts afresh, and hears the application in front.
     const r = recorder();
     assert.equal(ostwick.start(r.callback), true);

@@ -92,7 +92,27 @@ test('a focused password field in front turns secure input on, for running and n
   ]);
 });
 
-test('a password field reads as bullets, takes synthetic typing, and says its subrole', () => {
+test('Fn pressed right after ostwick brought a password field to the front reaches no watcher', { timeout: 20000 }, async (t) => {
+  desktop.reset();
+  const notes = desktop.addApplication({ name: 'Notes', bundleId: 'com.example.notes' });
+  const site = desktop.addApplication({ name: 'Browser', bundleId: 'com.example.browser' });
+  notes.focus(notes.addTextField({ value: '' }), { notify: false });
+  site.focus(site.addTextField({ value: 'hunter2', secure: true }), { notify: false });
+  desktop.setFrontmost(notes);
+  const fn = watchFn(t);
+  await fn.seen('ready');
+  assert.strictEqual(ostwick.activateApp('com.example.browser'), true);
+  desktop.pressFn();
+  await fn.seen('secureInputOn');
+  desktop.releaseFn();
+  site.quit();
+  await fn.seen('secureInputOff');
+  assert.deepStrictEqual(fn.lines, [
+    { event: 'ready' }, { event: 'secureInputOn', pid: site.pid }, { event: 'secureInputOff' },
+  ]);
+});
+
+test('a password field reads as bullets and takes synthetic typing', () => {
   desktop.reset();
   const site = desktop.addApplication({ name: 'Browser', bundleId: 'com.example.browser' });
   const password = site.addTextField({ value: 'p\u{1F511}ss', secure: true });

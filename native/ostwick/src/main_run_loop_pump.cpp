@@ -144,9 +144,8 @@ bool StartMainRunLoopPump(Napi::Env env) {
   g_wanted.store(true);
   // A timer that a stop on another thread could not clear is still there, and serves again.
   if (g_timer.env != nullptr) return true;
-  // An error that start left pending (its event channel could not be made) stands, and no
-  // JavaScript can run to make a timer: start goes on without either, as it goes on without the
-  // channel.
+  // An error already pending stands, and no JavaScript can run to make a timer: start goes on
+  // without one, as it goes on without a channel that could not be made.
   bool pending = false;
   if (napi_is_exception_pending(env, &pending) != napi_ok || pending) return true;
   napi_status status = MakeTimer(env);

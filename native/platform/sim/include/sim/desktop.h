@@ -166,6 +166,10 @@ bool SetElementParent(int element, int parent);
 // page's web area; by default on the element itself. With alsoOnItself, each change is posted on
 // the element too, right after, as WebKit posts a text control's.
 bool PostValueChangesOn(int element, int poster, bool alsoOnItself = false);
+// A notification that both an element's own registration and its application element's match is
+// delivered to each; in which order the platform does not say, so tests can take either. By
+// default (and after a reset) the element's own registration first.
+void DeliverApplicationRegistrationsFirst(bool first);
 // What "AXEnhancedUserInterface" was last set to on pid's application element; nullopt when it
 // was never set, or pid does not run.
 std::optional<bool> EnhancedUserInterfaceOf(pid_t pid);

@@ -134,8 +134,11 @@ void QueueNotification(pid_t pid, int element, int registeredOn, const std::u16s
       // A registration on the application element hears the notification from any of its
       // elements (AXNotificationConstants.h), and each registration that matches is delivered
       // on its own, with its own refcon: the callback is given the refcon of one registration.
+      // In which order is not documented: the world says.
       const int count = registeredOn == 0 ? 1 : 2;
-      const int registrations[] = {registeredOn, 0};
+      const bool applicationFirst = world.applicationRegistrationsFirst && count == 2;
+      const int registrations[] = {applicationFirst ? 0 : registeredOn,
+                                   applicationFirst ? registeredOn : 0};
       for (int i = 0; i < count; ++i) {
         const int on = registrations[i];
         if (FindRegistration(*observer, on, name) == observer->registrations.end()) continue;

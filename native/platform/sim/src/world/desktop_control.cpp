@@ -27,6 +27,7 @@ void ResetDesktop() {
     world.workspaceFrontmost = 0;
     world.trusted = true;
     world.postEventAccess = true;
+    world.applicationRegistrationsFirst = false;
     world.messagingClock = 0;
     world.messagingWaits.clear();
     ++world.generation;
@@ -178,6 +179,11 @@ bool PostValueChangesOn(int element, int poster, bool alsoOnItself) {
   record->valueChangesPostedOn = poster;
   record->valueChangesAlsoOnItself = alsoOnItself;
   return true;
+}
+
+void DeliverApplicationRegistrationsFirst(bool first) {
+  auto lock = LockWorld();
+  TheWorld().applicationRegistrationsFirst = first;
 }
 
 std::optional<bool> EnhancedUserInterfaceOf(pid_t pid) {

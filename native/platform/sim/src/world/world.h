@@ -68,6 +68,8 @@ struct World {
   // The permission to post events (TCC's "post event" service), which CGPreflightPostEventAccess
   // reports; without it the window server drops what the process posts.
   bool postEventAccess = true;
+  // Which registration a notification that two match reaches first (ax_observer.cpp).
+  bool applicationRegistrationsFirst = false;
   double messagingClock = 0;  // seconds waited for applications that did not answer
   std::vector<MessagingWait> messagingWaits;
   // Bumped by a reset; work queued before it no longer runs.
