@@ -1,6 +1,6 @@
 #include "core/element_subrole.h"
 
-namespace ostwick {
+namespace core {
 
 platform::CfPtr<CFStringRef> CopyElementSubrole(AXUIElementRef element) {
   if (element == nullptr) return {};
@@ -17,4 +17,4 @@ bool IsSecureTextField(AXUIElementRef element) {
   return subrole && CFEqual(subrole.get(), CFSTR("AXSecureTextField"));
 }
 
-}  // namespace ostwick
+}  // namespace core

@@ -4,7 +4,7 @@
 #include "platform/accessibility.h"
 #include "platform/cf_ptr.h"
 
-namespace ostwick {
+namespace core {
 
 // The element's "AXSubrole" (kAXSubroleAttribute), or null when the element is null, has none,
 // or it is not a string.
@@ -15,4 +15,4 @@ platform::CfPtr<CFStringRef> CopyElementSubrole(AXUIElementRef element);
 // Chromium). Its "AXValue" is the bullets it shows, never the text.
 bool IsSecureTextField(AXUIElementRef element);
 
-}  // namespace ostwick
+}  // namespace core
