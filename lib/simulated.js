@@ -84,28 +84,38 @@ class SimulatedElement {
 }
 
 class SimulatedApplication {
-  constructor({ pid, name, bundleId, acceptsActivation, manualAccessibility }) {
+  constructor({ pid, name, bundleId, acceptsActivation, manualAccessibility, panel }) {
     this.pid = pid;
     this.name = name;
     this.bundleId = bundleId;
     this.acceptsActivation = acceptsActivation;
     this.manualAccessibility = manualAccessibility;
+    this.panel = panel;
   }
 
-  // A text element: its text and its selection (a caret at the end unless given). A secure one
-  // is a password field (subrole "AXSecureTextField").
+  // A text element (role "AXTextField"): its text and its selection (a caret at the end unless
+  // given). A secure one is a password field (subrole "AXSecureTextField").
   addTextField({ value = '', selection, secure = false } = {}) {
     const range = selection ?? { location: value.length, length: 0 };
     return this.addElement({
-      value, selectedRange: { range }, subrole: secure === true ? 'AXSecureTextField' : null,
+      value, selectedRange: { range }, role: 'AXTextField',
+      subrole: secure === true ? 'AXSecureTextField' : null,
     });
   }
 
   // Any element, with any value the accessibility interface may give (see the types).
-  addElement({ value = null, selectedRange = null, subrole = null } = {}) {
+  addElement({ value = null, selectedRange = null, role = null, subrole = null } = {}) {
     const id = control.addElement(this.pid, { value, selectedRange });
+    if (role !== null) control.setRole(id, role);
     if (subrole !== null) control.setSubrole(id, subrole);
     return new SimulatedElement(this, id);
+  }
+
+  // The application's non-activating panel takes the keys (an application added with panel:
+  // true): it has keyboard focus while the frontmost application stays frontmost and active,
+  // until an application is activated.
+  takeKeyFocus() {
+    control.takeKeyFocus(this.pid);
   }
 
   // Moves the application's keyboard focus (null: to nothing); observers are told unless
@@ -181,9 +191,10 @@ const desktop = {
 
   addApplication({
     name = null, bundleId = null, pid, acceptsActivation = true, manualAccessibility = false,
+    panel = false,
   } = {}) {
     const application = new SimulatedApplication({
-      pid: pid ?? nextPid++, name, bundleId, acceptsActivation, manualAccessibility,
+      pid: pid ?? nextPid++, name, bundleId, acceptsActivation, manualAccessibility, panel,
     });
     control.addApplication(application);
     applications.set(application.pid, application);
@@ -193,6 +204,12 @@ const desktop = {
   // The frontmost application, or null.
   frontmost() {
     return applications.get(control.frontmost()) ?? null;
+  },
+
+  // The application that has keyboard focus: a panel that took it, else the frontmost one; null
+  // for none.
+  keyFocus() {
+    return applications.get(control.keyFocus()) ?? null;
   },
 
   // Makes an application frontmost (null: none) without any announcement, as at start-up.

@@ -10,6 +10,9 @@ namespace core {
 // or it is not a string.
 platform::CfPtr<CFStringRef> CopyElementSubrole(AXUIElementRef element);
 
+// Whether an element with this subrole (null: none) is a secure text field, as below.
+bool IsSecureTextFieldSubrole(CFStringRef subrole);
+
 // Whether the element is a secure text field, a password field (kAXSecureTextFieldSubrole,
 // "AXSecureTextField": AppKit's NSSecureTextField, and a web page's password input in Safari and
 // Chromium). Its "AXValue" is the bullets it shows, never the text.

@@ -1,0 +1,20 @@
+// The opaque handle of a captured focused element: JavaScript holds it and hands it back, and the
+// add-on compares the element it holds with the one focused then (CFEqual tells two references
+// to one element apart from references to others).
+#pragma once
+
+#include <napi.h>
+
+#include "platform/accessibility.h"
+#include "platform/cf_ptr.h"
+
+namespace insertion {
+
+// An external value that owns the element and releases it when collected. Tagged as this
+// add-on's, so that no other external passes for one.
+Napi::Value NewTargetHandle(Napi::Env env, platform::CfPtr<AXUIElementRef> element);
+
+// The element a handle holds, borrowed for as long as the handle lives; null for any other value.
+AXUIElementRef TargetHandleElement(Napi::Env env, Napi::Value handle);
+
+}  // namespace insertion
