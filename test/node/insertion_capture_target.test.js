@@ -124,3 +124,9 @@ test('captureTarget releases what it holds once the target is collected', async 
   assert.deepStrictEqual(desktop.liveObjects(), before);
   assert.deepStrictEqual(desktop.faults(), []);
 });
+
+test('the add-on insertion exports its functions and nothing else', () => {
+  const { insertion } = require('./support/desktop');
+  assert.deepStrictEqual(Object.keys(insertion), ['captureTarget']);
+  assert.strictEqual(insertion.captureTarget.name, 'captureTarget');
+});
