@@ -1,5 +1,6 @@
 // captureTarget: what has keyboard focus now, for the app to take when dictation starts.
 #include <string>
+#include <utility>
 
 #include "core/focus_target.h"
 #include "core/string_attribute.h"
@@ -35,7 +36,8 @@ Napi::Value RangeOrNull(Napi::Env env, const FocusTarget& target) {
 
 }  // namespace
 
-// Any arguments are ignored. Null when nothing has keyboard focus, or it cannot be asked.
+// Any arguments are ignored. Null when nothing has keyboard focus, or it cannot be asked; an
+// exception only when a Node-API call fails.
 Napi::Value CaptureTarget(const Napi::CallbackInfo& info) {
   Napi::Env env = info.Env();
   FocusTarget target;

@@ -19,23 +19,21 @@ void Release(Napi::Env, Held* held) { delete held; }
 
 Napi::Value NewTargetHandle(Napi::Env env, platform::CfPtr<AXUIElementRef> element) {
   Held* held = new (std::nothrow) Held{std::move(element)};
-  if (held == nullptr) return env.Null();
+  if (held == nullptr) {
+    Napi::Error::New(env, "captureTarget: out of memory").ThrowAsJavaScriptException();
+    return Napi::Value();
+  }
+  // A failure leaves its error pending; the finalizer is then not registered.
   Napi::External<Held> handle = Napi::External<Held>::New(env, held, Release);
   if (handle.IsEmpty()) {
     delete held;
     return Napi::Value();
   }
-  if (napi_type_tag_object(env, handle, &kTargetTag) != napi_ok) return Napi::Value();
-  return handle;
-}
-
-AXUIElementRef TargetHandleElement(Napi::Env env, Napi::Value handle) {
-  if (handle.IsEmpty() || handle.Type() != napi_external) return nullptr;
-  bool tagged = false;
-  if (napi_check_object_type_tag(env, handle, &kTargetTag, &tagged) != napi_ok || !tagged) {
-    return nullptr;
+  if (napi_type_tag_object(env, handle, &kTargetTag) != napi_ok) {
+    Napi::Error::New(env).ThrowAsJavaScriptException();
+    return Napi::Value();
   }
-  return handle.As<Napi::External<Held>>().Data()->element.get();
+  return handle;
 }
 
 }  // namespace insertion

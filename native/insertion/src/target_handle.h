@@ -11,10 +11,8 @@
 namespace insertion {
 
 // An external value that owns the element and releases it when collected. Tagged as this
-// add-on's, so that no other external passes for one.
+// add-on's (napi_type_tag_object), so that a function given a handle back can tell it from any
+// other external (napi_check_object_type_tag) before it reads the element.
 Napi::Value NewTargetHandle(Napi::Env env, platform::CfPtr<AXUIElementRef> element);
-
-// The element a handle holds, borrowed for as long as the handle lives; null for any other value.
-AXUIElementRef TargetHandleElement(Napi::Env env, Napi::Value handle);
 
 }  // namespace insertion
