@@ -16,3 +16,17 @@ function(add_node_module name)
     target_link_options(${name} PRIVATE -undefined dynamic_lookup)
   endif()
 endfunction()
+
+# add_addon(<name>): the add-on <name>.node of the folder that calls it. Its logic that needs no
+# Node-API (src/core/*.cpp) is a static library <name>_core over the shared core, so that the C++
+# unit tests link it without a host; the module adds what talks to Node-API (src/*.cpp).
+function(add_addon name)
+  file(GLOB core_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/core/*.cpp)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
+  add_library(${name}_core STATIC ${core_sources})
+  target_include_directories(${name}_core PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/src)
+  target_link_libraries(${name}_core PUBLIC dictation_core platform_desktop)
+  target_compile_options(${name}_core PRIVATE -fno-exceptions)
+  add_node_module(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${name}_core platform_desktop)
+endfunction()

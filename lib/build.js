@@ -41,6 +41,7 @@ module.exports = {
   out,
   platform,
   addonPath: path.join(out, 'ostwick.node'),
+  insertionPath: path.join(out, 'insertion.node'),
   pelloranPath: path.join(out, 'pelloran'),
   controlPath: path.join(out, 'simdesktop_control.node'),
   // Off macOS every build is simulated, so an unbuilt package answers so too.

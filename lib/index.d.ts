@@ -1,4 +1,4 @@
-// Types of the native layer: the add-on ostwick and the Fn key watcher pelloran.
+// Types of the native layer: the add-ons ostwick and insertion and the Fn key watcher pelloran.
 /// <reference types="node" />
 
 /** The kinds of event that start()'s callback receives. */
@@ -46,6 +46,44 @@ export interface Ostwick {
  * the path tried and the command that builds it when the add-on is missing or cannot be loaded.
  */
 export const ostwick: Ostwick;
+
+/**
+ * The focused element of a captured target, to be handed back to the layer: it holds the element
+ * itself, so that the layer can tell later whether focus has moved. Opaque; nothing can be read
+ * from it.
+ */
+export interface TargetElement {
+  readonly __targetElement: unique symbol;
+}
+
+/** What had keyboard focus when captureTarget() was called. */
+export interface Target {
+  /** The process that has keyboard focus: a non-activating panel's, while it takes the keys. */
+  pid: number;
+  /** Its bundle identifier, null when it has none. */
+  bundleId: string | null;
+  /** The focused element's "AXRole" (e.g. "AXTextField", "AXTextArea"), null when it has none. */
+  role: string | null;
+  /** Its "AXSubrole", null when it has none. */
+  subrole: string | null;
+  /** Whether it is a password field (subrole "AXSecureTextField"). */
+  secure: boolean;
+  /** Its selected range in UTF-16 units (a caret has length 0), null when it has none. */
+  selectedRange: { location: number; length: number } | null;
+  /** The focused element itself. */
+  element: TargetElement;
+}
+
+/**
+ * What has keyboard focus now, as the system sends keys to it: the frontmost application's
+ * focused element, or a non-activating panel's (a launcher, a password manager's quick access,
+ * the emoji picker) while it takes the keys in front of the frontmost application. Null without
+ * the Accessibility permission, when nothing has keyboard focus, when it is this process, or
+ * when the application does not answer within a quarter of a second. Synchronous, on the main
+ * thread. The first call loads the add-on insertion and throws an Error naming the path tried and
+ * the command that builds it when the add-on is missing or cannot be loaded.
+ */
+export function captureTarget(): Target | null;
 
 /**
  * Virtual key codes for postKeyChord: the keys a dictation app presses. They name a key by its

@@ -1,13 +1,16 @@
 'use strict';
-// The package's JavaScript face: the add-on ostwick and the Fn key watcher pelloran, both from
-// the build that `npm install` made. Every export is a plain value, so that Node's ES module
-// loader sees each name, and importing never loads the add-on: a host that only watches Fn never
-// does, and a missing build fails only when the add-on is used.
+// The package's JavaScript face: the add-ons ostwick and insertion and the Fn key watcher
+// pelloran, all from the build that `npm install` made. Every export is a plain value, so that
+// Node's ES module loader sees each name, and importing never loads an add-on: a host that only
+// watches Fn never does, a host that never captures a target never loads insertion, and a missing
+// build fails only when its add-on is used.
 const { spawn } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const readline = require('node:readline');
-const { addonPath, buildCommand, isSimulated, pelloranPath, rebuildCommand } = require('./build');
+const {
+  addonPath, buildCommand, insertionPath, isSimulated, pelloranPath, rebuildCommand,
+} = require('./build');
 const fnChannel = require('./fn_channel');
 const { pelloranRunsOn, pelloranTooOld } = require('./prebuilds');
 const { keyCodes, modifiers } = require('./keys');
@@ -15,19 +18,23 @@ const { keyCodes, modifiers } = require('./keys');
 const kFunctions = ['start', 'stop', 'getFocusedValue', 'getFocusedRange', 'isAxTrusted',
   'postKeyChord', 'typeText', 'activateApp', 'frontmostBundleId'];
 
-let addon;
-function loadAddon() {
-  if (addon !== undefined) return addon;
-  if (!fs.existsSync(addonPath)) {
-    throw new Error(`dictation-native: the add-on is not built (tried ${addonPath}). ` +
+// The add-on at `file`, loaded on first use. A missing or unloadable one is an Error that names
+// the path tried and the command that builds it.
+const loaded = new Map();
+function loadAddon(file) {
+  if (loaded.has(file)) return loaded.get(file);
+  if (!fs.existsSync(file)) {
+    throw new Error(`dictation-native: the add-on is not built (tried ${file}). ` +
                     `Build it with ${buildCommand}.`);
   }
+  let addon;
   try {
-    addon = require(addonPath);
+    addon = require(file);
   } catch (cause) {
-    throw new Error(`dictation-native: the add-on at ${addonPath} cannot be loaded ` +
+    throw new Error(`dictation-native: the add-on at ${file} cannot be loaded ` +
                     `(${cause.message}). Rebuild it with ${rebuildCommand}.`, { cause });
   }
+  loaded.set(file, addon);
   return addon;
 }
 
@@ -36,10 +43,16 @@ function loadAddon() {
 const ostwick = {};
 for (const name of kFunctions) {
   ostwick[name] = function (...args) {
-    const loaded = loadAddon();
-    for (const each of kFunctions) ostwick[each] = loaded[each];
-    return loaded[name](...args);
+    const addon = loadAddon(addonPath);
+    for (const each of kFunctions) ostwick[each] = addon[each];
+    return addon[name](...args);
   };
+}
+
+// What has keyboard focus now (see lib/index.d.ts), from the add-on insertion, which the first
+// call loads.
+function captureTarget() {
+  return loadAddon(insertionPath).captureTarget();
 }
 
 // Starts pelloran with pipes on its standard input and output and calls onEvent(event, line)
@@ -101,4 +114,6 @@ function startFnWatcher(onEvent, { onError, onExit } = {}) {
   };
 }
 
-module.exports = { ostwick, pelloranPath, startFnWatcher, isSimulated, keyCodes, modifiers };
+module.exports = {
+  ostwick, captureTarget, pelloranPath, startFnWatcher, isSimulated, keyCodes, modifiers,
+};

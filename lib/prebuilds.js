@@ -7,9 +7,10 @@ const path = require('node:path');
 
 // One universal binary of each deliverable serves both of Apple's architectures.
 const kMacosPrebuild = 'darwin-x64+arm64';
-const kDeliverables = ['ostwick.node', 'pelloran'];
+const kAddons = ['ostwick.node', 'insertion.node'];
+const kDeliverables = [...kAddons, 'pelloran'];
 
-// pelloran is built for macOS 12 and later, ostwick.node for 11: dyld refuses to start a program
+// pelloran is built for macOS 12 and later, the add-ons for 11: dyld refuses to start a program
 // built for a newer macOS than the one it runs on. `release` is the kernel's, as os.release()
 // gives it (Darwin 21 is macOS 12); without one, a Mac is taken to be new enough.
 const kPelloranMinDarwin = 21;
@@ -28,7 +29,7 @@ function pelloranTooOld(release) {
 
 // The deliverables that can run on the machine, and so are taken from a prebuild.
 function deliverablesFor(platform, release) {
-  return pelloranRunsOn(platform, release) ? kDeliverables : ['ostwick.node'];
+  return pelloranRunsOn(platform, release) ? kDeliverables : kAddons;
 }
 
 // The prebuild folder that fits `platform`-`arch`, or null when none is made for it: off macOS
@@ -74,9 +75,11 @@ function chooseInstall({ packageDir, platform, arch, release, env, name, exists,
   if (missing !== undefined) {
     return source(`this package holds no prebuilt ${missing} for ${platform}-${arch}`);
   }
-  const loaded = loads(path.join(dir, 'ostwick.node'));
-  if (!loaded.ok) {
-    return source(`the prebuilt add-on does not load in this Node.js (${loaded.reason})`);
+  for (const addonName of kAddons) {
+    const loaded = loads(path.join(dir, addonName));
+    if (!loaded.ok) {
+      return source(`the prebuilt add-on does not load in this Node.js (${loaded.reason})`);
+    }
   }
   if (pelloranRunsOn(platform, release)) return { use: 'prebuild', dir };
   return {
@@ -86,6 +89,6 @@ function chooseInstall({ packageDir, platform, arch, release, env, name, exists,
 }
 
 module.exports = {
-  kMacosPrebuild, kDeliverables, prebuildFor, findDeliverables, buildFromSourceAsked, chooseInstall,
+  kMacosPrebuild, kAddons, kDeliverables, prebuildFor, findDeliverables, buildFromSourceAsked, chooseInstall,
   pelloranRunsOn, pelloranTooOld,
 };

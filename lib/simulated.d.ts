@@ -56,7 +56,8 @@ declare namespace desktop {
     /** False: activateApp() of its bundle identifier is refused. */
     readonly acceptsActivation: boolean;
     /**
-     * A text field. Typing into the application while it is frontmost and the field is focused
+     * A text field (role "AXTextField"). Typing into the application while it has keyboard focus
+     * (it is frontmost, or its panel took the keys) and the field is focused
      * edits it as a text field would: text at the selection, keyCodes.delete and
      * keyCodes.forwardDelete, keyCodes.leftArrow and keyCodes.rightArrow (with modifiers.shift
      * they extend the selection, as on a Mac; with modifiers.option, a move by words, nothing
@@ -75,10 +76,11 @@ declare namespace desktop {
       /** Editable web content: see addElement. */
       web?: WebContent;
     }): SimulatedElement;
-    /** Any element, with any value, and its "AXSubrole" when given. */
+    /** Any element, with any value, and its "AXRole" and "AXSubrole" when given. */
     addElement(options?: {
       value?: ElementValue;
       selectedRange?: ElementValue;
+      role?: string | null;
       subrole?: string | null;
       /**
        * In a web page, inside its web area, which is where WebKit posts the element's value
@@ -87,6 +89,15 @@ declare namespace desktop {
        */
       web?: WebContent;
     }): SimulatedElement;
+    /** Added with panel: true: it shows a non-activating panel. */
+    readonly panel: boolean;
+    /**
+     * The application's non-activating panel takes the keys: it has keyboard focus (typing edits
+     * its focused field, captureTarget() names it) while the frontmost application stays
+     * frontmost and active, until an application is activated. Throws for an application added
+     * without panel: true.
+     */
+    takeKeyFocus(): void;
     /** Moves keyboard focus within the application (null: to nothing); tells observers unless notify is false. */
     focus(element: SimulatedElement | null, options?: { notify?: boolean }): void;
     /** The user brings the application to the front: the workspace announces the activation. */
@@ -185,9 +196,16 @@ declare namespace desktop {
       acceptsActivation?: boolean;
       manualAccessibility?: boolean;
       enhancedUserInterface?: boolean;
+      /**
+       * It shows a non-activating panel (a launcher, a password manager's quick access, the
+       * emoji picker), which can take the keys without activating it: see takeKeyFocus().
+       */
+      panel?: boolean;
     }): SimulatedApplication;
     /** The frontmost application, or null. */
     frontmost(): SimulatedApplication | null;
+    /** The application with keyboard focus: a panel that took it, else the frontmost one; or null. */
+    keyFocus(): SimulatedApplication | null;
     /** Makes an application frontmost (null: none) without any announcement, as at start-up. */
     setFrontmost(application: SimulatedApplication | null): void;
     /**

@@ -84,13 +84,16 @@ class SimulatedElement {
 }
 
 class SimulatedApplication {
-  constructor({ pid, name, bundleId, acceptsActivation, manualAccessibility, enhancedUserInterface }) {
+  constructor({
+    pid, name, bundleId, acceptsActivation, manualAccessibility, enhancedUserInterface, panel,
+  }) {
     this.pid = pid;
     this.name = name;
     this.bundleId = bundleId;
     this.acceptsActivation = acceptsActivation;
     this.manualAccessibility = manualAccessibility;
     this.enhancedUserInterface = enhancedUserInterface;
+    this.panel = panel;
   }
 
   // What "AXEnhancedUserInterface" was last set to on the application element (null: never).
@@ -98,28 +101,40 @@ class SimulatedApplication {
     return control.enhancedUserInterface(this.pid);
   }
 
-  // A text element: its text and its selection (a caret at the end unless given). A secure one
-  // is a password field (subrole "AXSecureTextField").
+  // A text element (role "AXTextField"): its text and its selection (a caret at the end unless
+  // given). A secure one is a password field (subrole "AXSecureTextField").
   addTextField({ value = '', selection, secure = false, web = false } = {}) {
     const range = selection ?? { location: value.length, length: 0 };
     return this.addElement({
-      value, selectedRange: { range }, subrole: secure === true ? 'AXSecureTextField' : null, web,
+      value, selectedRange: { range }, role: 'AXTextField',
+      subrole: secure === true ? 'AXSecureTextField' : null, web,
     });
   }
 
   // Any element, with any value the accessibility interface may give (see the types).
-  addElement({ value = null, selectedRange = null, subrole = null, web = false } = {}) {
+  addElement({
+    value = null, selectedRange = null, role = null, subrole = null, web = false,
+  } = {}) {
     // Editable web content: its value changes are posted on the page's web area, which holds it
     // ("editable"), or on the web area and then on the element itself ("control", an <input>).
     let options = { value, selectedRange };
     if (web === 'editable' || web === 'control') {
       const area = control.addElement(this.pid, { value: null, selectedRange: null });
+      control.setRole(area, 'AXWebArea');
       options = { ...options, parent: area, valueChangesPostedOn: area,
                   valueChangesAlsoOnItself: web === 'control' };
     }
     const id = control.addElement(this.pid, options);
+    if (role !== null) control.setRole(id, role);
     if (subrole !== null) control.setSubrole(id, subrole);
     return new SimulatedElement(this, id);
+  }
+
+  // The application's non-activating panel takes the keys (an application added with panel:
+  // true): it has keyboard focus while the frontmost application stays frontmost and active,
+  // until an application is activated.
+  takeKeyFocus() {
+    control.takeKeyFocus(this.pid);
   }
 
   // Moves the application's keyboard focus (null: to nothing); observers are told unless
@@ -195,11 +210,11 @@ const desktop = {
 
   addApplication({
     name = null, bundleId = null, pid, acceptsActivation = true, manualAccessibility = false,
-    enhancedUserInterface = false,
+    enhancedUserInterface = false, panel = false,
   } = {}) {
     const application = new SimulatedApplication({
       pid: pid ?? nextPid++, name, bundleId, acceptsActivation, manualAccessibility,
-      enhancedUserInterface,
+      enhancedUserInterface, panel,
     });
     control.addApplication(application);
     applications.set(application.pid, application);
@@ -209,6 +224,12 @@ const desktop = {
   // The frontmost application, or null.
   frontmost() {
     return applications.get(control.frontmost()) ?? null;
+  },
+
+  // The application that has keyboard focus: a panel that took it, else the frontmost one; null
+  // for none.
+  keyFocus() {
+    return applications.get(control.keyFocus()) ?? null;
   },
 
   // Makes an application frontmost (null: none) without any announcement, as at start-up.

@@ -15,6 +15,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { build, quietBuilds, root } = require('./build');
 const { checkMacos } = require('./macos/check');
+const { kAddons } = require('../lib/prebuilds');
 const { otherNode, otherNodeVersions } = require('./other-nodes');
 const { runStress, addressSanitizerEnvironment } = require('./stress');
 const { createRun, ctestCounts, nodeCounts } = require('./test-run');
@@ -113,17 +114,22 @@ async function everySuite(run) {
   }
 
   // The build that `npm install` made stays the user's: nothing test-only may be in it.
-  const installed = path.join(root, 'build', 'out', 'ostwick.node');
-  if (fs.existsSync(installed)) {
+  const installed = kAddons.map((name) => path.join(root, 'build', 'out', name))
+    .filter((file) => fs.existsSync(file));
+  if (installed.length > 0) {
     await run.step('no test-only symbols in build/', () => {
-      const testOnly = execFileSync('nm', [installed], { encoding: 'utf8' })
-        .split('\n').filter((line) => /dictation_test_|__wrap_|TakeInjectedFailure/.test(line));
-      if (testOnly.length === 0) {
-        console.log(`\n# ${path.relative(root, installed)}: no test-only symbols`);
-        return true;
+      let clean = true;
+      for (const file of installed) {
+        const testOnly = execFileSync('nm', [file], { encoding: 'utf8' })
+          .split('\n').filter((line) => /dictation_test_|__wrap_|TakeInjectedFailure/.test(line));
+        if (testOnly.length === 0) {
+          console.log(`\n# ${path.relative(root, file)}: no test-only symbols`);
+        } else {
+          console.error(`${file}: error: holds test-only symbols:\n${testOnly.join('\n')}`);
+          clean = false;
+        }
       }
-      console.error(`${installed}: error: holds test-only symbols:\n${testOnly.join('\n')}`);
-      return false;
+      return clean;
     });
   }
 

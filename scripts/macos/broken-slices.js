@@ -12,6 +12,7 @@ const { mergeSlices } = require('./prebuild');
 const kLinkCommands = {
   pelloran: { dir: path.join('native', 'pelloran'), target: 'pelloran' },
   'ostwick.node': { dir: path.join('native', 'ostwick'), target: 'ostwick' },
+  'insertion.node': { dir: path.join('native', 'insertion'), target: 'insertion' },
 };
 
 // An add-on piece that calls libuv directly: Node.js exports it, Electron's host need not.
@@ -28,6 +29,11 @@ const kCases = [
     what: 'an x86_64 slice for macOS 12, which leaves out macOS 11',
     arch: 'x86_64', name: 'ostwick.node', extra: () => ['-mmacosx-version-min=12.0'],
     expect: /\(x86_64\): error: asks for macOS 12\.0 or later, not 11\.0/,
+  },
+  {
+    what: 'an arm64 slice of insertion.node for macOS 12, which leaves out macOS 11',
+    arch: 'arm64', name: 'insertion.node', extra: () => ['-mmacosx-version-min=12.0'],
+    expect: /insertion\.node \(arm64\): error: asks for macOS 12\.0 or later, not 11\.0/,
   },
   {
     what: 'an arm64 slice that calls uv_stop, found in whatever the process has loaded',

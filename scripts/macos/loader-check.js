@@ -1,8 +1,9 @@
 'use strict';
 // What a Mac's loader would find wrong with the shipped binaries, read with LLVM's Mach-O tools,
 // slice by slice in a universal binary: the architectures there are; for each slice its
-// architecture, kind and minimum macOS, a code signature that matches the code; that
-// ostwick.node leaves only Node-API to the host and exports only its two entry points; that
+// architecture, kind and minimum macOS, a code signature that matches the code; that each add-on
+// (ostwick.node, insertion.node) leaves only Node-API to the host and exports only its two entry
+// points; that
 // every symbol pelloran needs comes from a framework or library it links; that only the system's
 // libraries are loaded, each for something it uses; and that nothing of the simulated desktop or
 // the tests is in either.
@@ -19,12 +20,14 @@ const kEntryPoints = ['_napi_register_module_v1', '_node_api_module_get_api_vers
 const kSystemLibrary = /^\/(System\/Library\/Frameworks\/|usr\/lib\/)/;
 // llvm-objdump's names for the CPU types, by Apple's names for the architectures.
 const kCpu = { arm64: 'ARM64', x86_64: 'X86_64' };
+// Every add-on is a bundle for macOS 11 that takes Node-API, and only that, from its host.
+const addon = (name) => ({
+  name, type: 'BUNDLE', minos: '11.0', fromHost: /^_(napi|node_api)_\w+$/, exports: kEntryPoints,
+});
 const kTargets = [
   { name: 'pelloran', type: 'EXECUTE', minos: '12.0', fromHost: /^$/ },
-  {
-    name: 'ostwick.node', type: 'BUNDLE', minos: '11.0', fromHost: /^_(napi|node_api)_\w+$/,
-    exports: kEntryPoints,
-  },
+  addon('ostwick.node'),
+  addon('insertion.node'),
 ];
 
 function tools() {
@@ -162,7 +165,7 @@ function inspectBinary(tool, file, architectures, expected) {
   return { problems, read };
 }
 
-// Checks pelloran and ostwick.node in `out`: universal binaries of `architectures` (thin ones
+// Checks pelloran and the add-ons in `out`: universal binaries of `architectures` (thin ones
 // when only one is given). Returns the problems and what was read.
 function inspectMacosBinaries(out, { architectures = ['arm64', 'x86_64'] } = {}) {
   const tool = tools();

@@ -23,9 +23,11 @@ function runInApp(app, name, source, env = {}) {
   return JSON.parse(result.stdout);
 }
 
+// Each add-on is loaded by the first call of one of its functions, and only then: ostwick's, then
+// captureTarget (insertion's).
 const probeSource = (load) => `${load}
-const loadedAddon = () => Object.keys(require.cache).some((file) => file.endsWith('ostwick.node'));
-const before = loadedAddon();
+const loaded = (name) => Object.keys(require.cache).some((file) => file.endsWith(name));
+const before = [loaded('ostwick.node'), loaded('insertion.node')];
 let error = null;
 let trusted = null;
 try {
@@ -33,13 +35,22 @@ try {
 } catch (caught) {
   error = caught.message;
 }
-console.log(JSON.stringify({ pelloranPath, watcher: typeof startFnWatcher, before,
-                             after: loadedAddon(), trusted, error, isSimulated }));
+const afterOstwick = [loaded('ostwick.node'), loaded('insertion.node')];
+let targetError = null;
+let target;
+try {
+  target = captureTarget();
+} catch (caught) {
+  targetError = caught.message;
+}
+console.log(JSON.stringify({ pelloranPath, watcher: typeof startFnWatcher, before, afterOstwick,
+                             after: [loaded('ostwick.node'), loaded('insertion.node')], trusted,
+                             error, target, targetError, isSimulated }));
 `;
-const esm = probeSource(`import { ostwick, pelloranPath, startFnWatcher, isSimulated } from 'dictation-native';
+const esm = probeSource(`import { ostwick, captureTarget, pelloranPath, startFnWatcher, isSimulated } from 'dictation-native';
 import { createRequire } from 'node:module';
 const require = createRequire(import.meta.url);`);
-const cjs = probeSource(`const { ostwick, pelloranPath, startFnWatcher, isSimulated } = require('dictation-native');`);
+const cjs = probeSource(`const { ostwick, captureTarget, pelloranPath, startFnWatcher, isSimulated } = require('dictation-native');`);
 
 test('named imports work from ES modules and CommonJS, and load the add-on on first use', (t) => {
   const installed = installPackage();
@@ -48,8 +59,11 @@ test('named imports work from ES modules and CommonJS, and load the add-on on fi
     const seen = runInApp(installed.app, name, source);
     assert.strictEqual(seen.pelloranPath, path.join(installed.packageDir, 'build', 'out', 'pelloran'));
     assert.strictEqual(seen.watcher, 'function', name);
-    assert.deepStrictEqual([seen.before, seen.after, typeof seen.trusted, seen.error],
-                           [false, true, 'boolean', null], name);
+    assert.deepStrictEqual(
+      [seen.before, seen.afterOstwick, seen.after, typeof seen.trusted, seen.error],
+      [[false, false], [true, false], [true, true], 'boolean', null], name);
+    // An empty simulated desktop: nothing has keyboard focus.
+    assert.deepStrictEqual([seen.target, seen.targetError], [null, null], name);
   }
 });
 
@@ -62,6 +76,9 @@ test('without a build, importing works and the first use says what was tried and
     assert.match(seen.error, /the add-on is not built/, name);
     assert.ok(seen.error.includes(`tried ${addonPath}`), seen.error);
     assert.ok(seen.error.includes('Build it with `npm rebuild dictation-native`.'), seen.error);
+    assert.strictEqual(seen.targetError, 'dictation-native: the add-on is not built (tried ' +
+      `${path.join(installed.packageDir, 'build', 'out', 'insertion.node')}). ` +
+      'Build it with `npm rebuild dictation-native`.', name);
     // Off macOS the package can only be simulated, built or not.
     assert.strictEqual(seen.isSimulated, process.platform !== 'darwin', name);
   }
@@ -95,11 +112,16 @@ test('the missing build names the command of the package manager that runs the a
 
 test('a build that cannot be loaded says so, with the loader\'s reason and the command', (t) => {
   const installed = installPackage({
-    out: (dir) => fs.writeFileSync(path.join(dir, 'ostwick.node'), 'not a shared object'),
+    out: (dir) => {
+      for (const name of ['ostwick.node', 'insertion.node']) {
+        fs.writeFileSync(path.join(dir, name), 'not a shared object');
+      }
+    },
   });
   t.after(installed.remove);
   const seen = runInApp(installed.app, 'probe.cjs', cjs);
   assert.match(seen.error, /the add-on at .*ostwick\.node cannot be loaded \(.+\)\. Rebuild it with `npm rebuild dictation-native`/);
+  assert.match(seen.targetError, /the add-on at .*insertion\.node cannot be loaded \(.+\)\. Rebuild it with `npm rebuild dictation-native`/);
   const underPnpm = runInApp(installed.app, 'probe.cjs', cjs,
     { npm_config_user_agent: 'pnpm/10.12.1 npm/? node/v22.12.0 linux x64' });
   assert.match(underPnpm.error, /cannot be loaded \(.+\)\. Rebuild it with `pnpm rebuild dictation-native`\.$/);
@@ -201,12 +223,21 @@ const where: string = pelloranPath;
 const undo: boolean = ostwick.postKeyChord(keyCodes.z, modifiers.command | modifiers.shift);
 const backspace: 0x33 = keyCodes.delete;
 const key: KeyCode = keyCodes.leftArrow;
+const target: Target | null = captureTarget();
+if (target !== null) {
+  const pid: number = target.pid;
+  const bundleId: string | null = target.bundleId;
+  const secure: boolean = target.secure;
+  const at: number | undefined = target.selectedRange?.location;
+  const element: TargetElement = target.element;
+  void pid; void bundleId; void secure; void at; void element;
+}
 void range; void typed; void where; void undo; void backspace; void key;
 `;
   fs.writeFileSync(path.join(installed.app, 'by_import.mts'),
-    `import { ostwick, pelloranPath, startFnWatcher, keyCodes, modifiers, type EventKind, type KeyCode } from 'dictation-native';\n${usage}`);
+    `import { ostwick, captureTarget, pelloranPath, startFnWatcher, keyCodes, modifiers, type EventKind, type KeyCode, type Target, type TargetElement } from 'dictation-native';\n${usage}`);
   fs.writeFileSync(path.join(installed.app, 'by_require.cts'),
-    `import native = require('dictation-native');\nconst { ostwick, pelloranPath, startFnWatcher, keyCodes, modifiers } = native;\ntype EventKind = native.EventKind;\ntype KeyCode = native.KeyCode;\n${usage}`);
+    `import native = require('dictation-native');\nconst { ostwick, captureTarget, pelloranPath, startFnWatcher, keyCodes, modifiers } = native;\ntype EventKind = native.EventKind;\ntype KeyCode = native.KeyCode;\ntype Target = native.Target;\ntype TargetElement = native.TargetElement;\n${usage}`);
   fs.writeFileSync(path.join(installed.app, 'tsconfig.json'), JSON.stringify({
     compilerOptions: {
       strict: true, module: 'nodenext', moduleResolution: 'nodenext', target: 'es2022',
@@ -245,11 +276,12 @@ test('what is published is what a consumer builds and loads, and nothing else', 
   assert.strictEqual(result.status, 0, result.stderr);
   const files = JSON.parse(result.stdout)[0].files.map((file) => file.path);
   // The prebuilds are there after `npm run prebuild` (a release), never otherwise.
-  const shipped = /^(lib\/|native\/|cmake\/|CMakeLists\.txt$|scripts\/(build|build-tools|install-build|install-prebuild)\.js$|README\.md$|package\.json$|prebuilds\/darwin-x64\+arm64\/(ostwick\.node|pelloran)$)/;
+  const shipped = /^(lib\/|native\/|cmake\/|CMakeLists\.txt$|scripts\/(build|build-tools|install-build|install-prebuild)\.js$|README\.md$|package\.json$|prebuilds\/darwin-x64\+arm64\/(ostwick\.node|insertion\.node|pelloran)$)/;
   assert.deepStrictEqual(files.filter((file) => !shipped.test(file)), []);
   for (const needed of ['lib/index.js', 'lib/index.d.ts', 'CMakeLists.txt', 'scripts/build.js',
     'scripts/install-prebuild.js', 'lib/prebuilds.js',
-    'cmake/NodeModule.cmake', 'native/ostwick/src/addon.cpp', 'native/pelloran/main.cpp',
+    'cmake/NodeModule.cmake', 'native/ostwick/src/addon.cpp', 'native/insertion/src/addon.cpp',
+    'native/core/CMakeLists.txt', 'native/pelloran/main.cpp',
     'native/platform/mac/workspace_mac.mm']) {
     assert.ok(files.includes(needed), needed);
   }

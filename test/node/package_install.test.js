@@ -106,9 +106,11 @@ test('a package installed from its tarball keeps only build/out, which loads', {
   const pkg = path.join(app, 'node_modules', 'dictation-native');
   assert.deepStrictEqual(fs.readdirSync(path.join(pkg, 'build')), ['out']);
   const out = fs.readdirSync(path.join(pkg, 'build', 'out'));
-  for (const file of ['ostwick.node', 'pelloran', 'platform.json']) assert.ok(out.includes(file), out.join(' '));
+  for (const file of ['ostwick.node', 'insertion.node', 'pelloran', 'platform.json']) {
+    assert.ok(out.includes(file), out.join(' '));
+  }
   const probe = spawnSync(process.execPath, ['-e',
-    "const { ostwick, isSimulated } = require('dictation-native'); console.log(typeof ostwick.isAxTrusted(), isSimulated)"],
+    "const { ostwick, captureTarget, isSimulated } = require('dictation-native'); console.log(typeof ostwick.isAxTrusted(), typeof captureTarget(), isSimulated)"],
   { cwd: app, encoding: 'utf8', env });
-  assert.strictEqual(probe.stdout.trim(), `boolean ${process.platform !== 'darwin'}`, probe.stderr);
+  assert.strictEqual(probe.stdout.trim(), `boolean object ${process.platform !== 'darwin'}`, probe.stderr);
 });

@@ -16,7 +16,9 @@ const asMac = path.join(__dirname, 'support', 'as_mac.js');
 const packageDir = path.join(path.sep, 'app', 'node_modules', 'dictation-native');
 const local = path.join(packageDir, 'build', 'out');
 const prebuilt = path.join(packageDir, 'prebuilds', 'darwin-x64+arm64');
-const both = [path.join(prebuilt, 'ostwick.node'), path.join(prebuilt, 'pelloran')];
+// The add-ons, then pelloran.
+const addons = [path.join(prebuilt, 'ostwick.node'), path.join(prebuilt, 'insertion.node')];
+const shipped = [...addons, path.join(prebuilt, 'pelloran')];
 const existsIn = (files) => (file) => files.includes(file);
 const loads = () => ({ ok: true });
 
@@ -36,45 +38,52 @@ test('the prebuild folder fits both of Apple\'s architectures and nothing else',
 
 test('the install takes a prebuild that fits and loads, and otherwise says why it builds', () => {
   const cases = [
-    { name: 'Apple silicon, prebuild present', platform: 'darwin', arch: 'arm64', files: both,
+    { name: 'Apple silicon, prebuild present', platform: 'darwin', arch: 'arm64', files: shipped,
       expected: { use: 'prebuild', dir: prebuilt } },
-    { name: 'Intel Mac, prebuild present', platform: 'darwin', arch: 'x64', files: both,
+    { name: 'Intel Mac, prebuild present', platform: 'darwin', arch: 'x64', files: shipped,
       expected: { use: 'prebuild', dir: prebuilt } },
     { name: 'Linux: the simulated desktop from source, silently', platform: 'linux', arch: 'x64',
-      files: both, expected: { use: 'source', why: null } },
-    { name: 'build from source asked', platform: 'darwin', arch: 'arm64', files: both,
+      files: shipped, expected: { use: 'source', why: null } },
+    { name: 'build from source asked', platform: 'darwin', arch: 'arm64', files: shipped,
       env: { npm_config_build_from_source: 'true' },
       expected: { use: 'source', why: 'dictation-native: building from source: npm_config_build_from_source asks for it' } },
     { name: 'build from source asked for this package by name', platform: 'darwin', arch: 'x64',
-      files: both, env: { npm_config_build_from_source: 'sharp,dictation-native' },
+      files: shipped, env: { npm_config_build_from_source: 'sharp,dictation-native' },
       expected: { use: 'source', why: 'dictation-native: building from source: npm_config_build_from_source asks for it' } },
     { name: 'build from source asked for another package', platform: 'darwin', arch: 'arm64',
-      files: both, env: { npm_config_build_from_source: 'sharp' },
+      files: shipped, env: { npm_config_build_from_source: 'sharp' },
       expected: { use: 'prebuild', dir: prebuilt } },
-    { name: 'build from source off', platform: 'darwin', arch: 'arm64', files: both,
+    { name: 'build from source off', platform: 'darwin', arch: 'arm64', files: shipped,
       env: { npm_config_build_from_source: '' }, expected: { use: 'prebuild', dir: prebuilt } },
     { name: 'the simulated desktop asked for on a Mac', platform: 'darwin', arch: 'arm64',
-      files: both, env: { DICTATION_PLATFORM: 'simulated' },
+      files: shipped, env: { DICTATION_PLATFORM: 'simulated' },
       expected: { use: 'source', why: 'dictation-native: building from source: DICTATION_PLATFORM=simulated asks for it' } },
     { name: 'the real deliverables asked for on a Mac', platform: 'darwin', arch: 'arm64',
-      files: both, env: { DICTATION_PLATFORM: 'macos' }, expected: { use: 'prebuild', dir: prebuilt } },
+      files: shipped, env: { DICTATION_PLATFORM: 'macos' }, expected: { use: 'prebuild', dir: prebuilt } },
     { name: 'no prebuilds in the package', platform: 'darwin', arch: 'arm64', files: [],
       expected: { use: 'source', why: 'dictation-native: building from source: this package holds no prebuilt ostwick.node for darwin-arm64' } },
-    { name: 'only half a prebuild', platform: 'darwin', arch: 'x64', files: [both[0]],
+    { name: 'only half a prebuild', platform: 'darwin', arch: 'x64', files: addons,
       expected: { use: 'source', why: 'dictation-native: building from source: this package holds no prebuilt pelloran for darwin-x64' } },
-    { name: 'a prebuild that does not load', platform: 'darwin', arch: 'arm64', files: both,
-      loads: () => ({ ok: false, reason: 'Error: dlopen failed' }),
+    { name: 'a prebuild without its second add-on', platform: 'darwin', arch: 'arm64',
+      files: [shipped[0], shipped[2]],
+      expected: { use: 'source', why: 'dictation-native: building from source: this package holds no prebuilt insertion.node for darwin-arm64' } },
+    { name: 'a prebuild that does not load', platform: 'darwin', arch: 'arm64', files: shipped,
+      loads: () => ({ ok: false, reason: 'Error: dlopen failed' }), asked: [addons[0]],
       expected: { use: 'source', why: 'dictation-native: building from source: the prebuilt add-on does not load in this Node.js (Error: dlopen failed)' } },
-    // pelloran is built for macOS 12 (Darwin 21), ostwick.node for 11 (Darwin 20).
-    { name: 'macOS 12', platform: 'darwin', arch: 'arm64', release: '21.0.0', files: both,
+    { name: 'a prebuild whose second add-on does not load', platform: 'darwin', arch: 'arm64',
+      files: shipped,
+      loads: (file) => (file === addons[1] ? { ok: false, reason: 'Error: dlopen failed' } : { ok: true }),
+      expected: { use: 'source', why: 'dictation-native: building from source: the prebuilt add-on does not load in this Node.js (Error: dlopen failed)' } },
+    // pelloran is built for macOS 12 (Darwin 21), the add-ons for 11 (Darwin 20).
+    { name: 'macOS 12', platform: 'darwin', arch: 'arm64', release: '21.0.0', files: shipped,
       expected: { use: 'prebuild', dir: prebuilt } },
     { name: 'macOS 11: the prebuild without pelloran', platform: 'darwin', arch: 'x64',
-      release: '20.6.0', files: both,
+      release: '20.6.0', files: shipped,
       expected: { use: 'prebuild', dir: prebuilt, without: 'pelloran', why: 'dictation-native: not installing pelloran: pelloran needs macOS 12 or later; this Mac runs macOS 11 (Darwin 20.6.0)' } },
     { name: 'macOS 11 needs no prebuilt pelloran', platform: 'darwin', arch: 'arm64',
-      release: '20.1.0', files: [both[0]],
+      release: '20.1.0', files: addons,
       expected: { use: 'prebuild', dir: prebuilt, without: 'pelloran', why: 'dictation-native: not installing pelloran: pelloran needs macOS 12 or later; this Mac runs macOS 11 (Darwin 20.1.0)' } },
-    { name: 'macOS 12 does', platform: 'darwin', arch: 'arm64', release: '21.6.0', files: [both[0]],
+    { name: 'macOS 12 does', platform: 'darwin', arch: 'arm64', release: '21.6.0', files: addons,
       expected: { use: 'source', why: 'dictation-native: building from source: this package holds no prebuilt pelloran for darwin-arm64' } },
   ];
   for (const entry of cases) {
@@ -86,22 +95,23 @@ test('the install takes a prebuild that fits and loads, and otherwise says why i
       loads: (file) => { asked.push(file); return (entry.loads ?? loads)(file); },
     });
     assert.deepStrictEqual(choice, entry.expected, entry.name);
-    // The load check is asked only when a prebuild would otherwise be taken, of its add-on.
+    // The load check is asked only when a prebuild would otherwise be taken, of each add-on until
+    // one does not load.
     const checked = entry.expected.use === 'prebuild' || /does not load/.test(entry.expected.why);
-    assert.deepStrictEqual(asked, checked ? [both[0]] : [], entry.name);
+    assert.deepStrictEqual(asked, entry.asked ?? (checked ? addons : []), entry.name);
   }
 });
 
 test('lib takes a local build first, then the prebuild that fits the machine', () => {
   const cases = [
-    ['darwin', 'arm64', [local, ...both], local],
-    ['darwin', 'arm64', both, prebuilt],
-    ['darwin', 'x64', both, prebuilt],
-    ['darwin', 'arm64', [both[1]], local],
+    ['darwin', 'arm64', [local, ...shipped], local],
+    ['darwin', 'arm64', shipped, prebuilt],
+    ['darwin', 'x64', shipped, prebuilt],
+    ['darwin', 'arm64', [shipped[2]], local],
     ['darwin', 'arm64', [], local],
-    ['linux', 'x64', both, local],
-    ['darwin', 'arm64', [both[0]], prebuilt, '20.6.0'],  // macOS 11 runs no pelloran
-    ['darwin', 'arm64', [both[0]], local, '21.1.0'],
+    ['linux', 'x64', shipped, local],
+    ['darwin', 'arm64', addons, prebuilt, '20.6.0'],  // macOS 11 runs no pelloran
+    ['darwin', 'arm64', addons, local, '21.1.0'],
   ];
   for (const [platform, arch, files, expected, release] of cases) {
     const found = findDeliverables({ packageDir, platform, arch, release, exists: existsIn(files) });
@@ -151,7 +161,7 @@ function packageWithPrebuild(within = '') {
   const installed = installPackage({ within, out: null });
   const dir = path.join(installed.packageDir, 'prebuilds', 'darwin-x64+arm64');
   fs.mkdirSync(dir, { recursive: true });
-  for (const name of ['ostwick.node', 'pelloran']) fs.writeFileSync(path.join(dir, name), '');
+  for (const name of ['ostwick.node', 'insertion.node', 'pelloran']) fs.writeFileSync(path.join(dir, name), '');
   return installed;
 }
 
@@ -246,7 +256,7 @@ test('on macOS 11 the install leaves pelloran out, and startFnWatcher says why w
         `dictation-native: not installing pelloran: ${why}`,
       ],
     });
-    assert.deepStrictEqual(fs.readdirSync(prebuiltDir), ['ostwick.node']);
+    assert.deepStrictEqual(fs.readdirSync(prebuiltDir).sort(), ['insertion.node', 'ostwick.node']);
 
     // lib/ still takes the prebuild, and the watcher reports the reason and its end, unstarted.
     const onEleven = runAsMac(installed, watch, { release });

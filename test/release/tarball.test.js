@@ -49,11 +49,13 @@ function tempDir(t, prefix) {
   return dir;
 }
 
-test('the tarball holds both universal binaries and the sources', needsPrebuilds, (t) => {
+test('the tarball holds every universal binary and the sources', needsPrebuilds, (t) => {
   const { files, size } = makeRelease();
   for (const needed of ['prebuilds/darwin-x64+arm64/ostwick.node',
-    'prebuilds/darwin-x64+arm64/pelloran', 'CMakeLists.txt', 'scripts/build.js',
-    'native/ostwick/src/addon.cpp', 'native/pelloran/main.cpp', 'lib/prebuilds.js']) {
+    'prebuilds/darwin-x64+arm64/insertion.node', 'prebuilds/darwin-x64+arm64/pelloran',
+    'CMakeLists.txt', 'scripts/build.js', 'native/ostwick/src/addon.cpp',
+    'native/insertion/src/addon.cpp', 'native/core/src/focused_element.cpp',
+    'native/pelloran/main.cpp', 'lib/prebuilds.js']) {
     assert.ok(files.includes(needed), needed);
   }
   t.diagnostic(`tarball: ${size} bytes`);
@@ -68,8 +70,10 @@ test('on Linux the tarball installs into a fresh app, builds from source, and lo
   assert.strictEqual(installed.status, 0, installed.stdout + installed.stderr);
   // Off macOS the install says nothing about prebuilds; it builds the simulated desktop.
   assert.doesNotMatch(installed.stdout, /prebuil/);
-  const probe = 'const { ostwick, pelloranPath, isSimulated } = require("dictation-native");\n' +
-    'console.log(JSON.stringify({ pelloranPath, isSimulated, trusted: ostwick.isAxTrusted() }));\n';
+  const probe = 'const { ostwick, captureTarget, pelloranPath, isSimulated } = ' +
+    'require("dictation-native");\n' +
+    'console.log(JSON.stringify({ pelloranPath, isSimulated, trusted: ostwick.isAxTrusted(), ' +
+    'target: captureTarget() }));\n';
   const result = spawnSync(process.execPath, ['-e', probe], { cwd: app, encoding: 'utf8' });
   assert.strictEqual(result.status, 0, result.stderr);
   const packageDir = path.join(app, 'node_modules', 'dictation-native');
@@ -77,6 +81,7 @@ test('on Linux the tarball installs into a fresh app, builds from source, and lo
     pelloranPath: path.join(packageDir, 'build', 'out', 'pelloran'),
     isSimulated: true,
     trusted: true,
+    target: null,  // an empty desktop: nothing has keyboard focus
   });
 });
 
@@ -118,9 +123,10 @@ test('installed on an Apple silicon Mac, the tarball compiles nothing', needsPre
   assert.strictEqual(result.status, 0, result.stderr);
   assert.strictEqual(result.stdout,
     'dictation-native: using the prebuilt binaries in prebuilds/darwin-x64+arm64\n');
-  // The load check alone, of the prebuilt add-on: no compiler, no CMake, not even to ask.
-  assert.deepStrictEqual(started, [[process.execPath, '-e', 'require(process.argv[1])',
-    path.join(packageDir, 'prebuilds', 'darwin-x64+arm64', 'ostwick.node')]]);
+  // The load check alone, of each prebuilt add-on: no compiler, no CMake, not even to ask.
+  assert.deepStrictEqual(started, ['ostwick.node', 'insertion.node'].map((name) => [
+    process.execPath, '-e', 'require(process.argv[1])',
+    path.join(packageDir, 'prebuilds', 'darwin-x64+arm64', name)]));
   // The earlier build is gone, so that lib/ takes the prebuild.
   assert.strictEqual(fs.existsSync(path.join(packageDir, 'build')), false);
 });

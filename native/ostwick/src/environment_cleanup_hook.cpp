@@ -21,7 +21,7 @@ CleanupHook* g_armedHook = nullptr;
 // Runs on the thread of the environment that is ending, after its JavaScript has stopped, while
 // the main thread may be delivering the platform's callbacks: hence the lock.
 void OnEnvironmentCleanup(void* data) {
-  std::unique_lock<std::mutex> lock = LockState();
+  std::unique_lock<std::mutex> lock = core::LockState();
   auto* hook = static_cast<CleanupHook*>(data);
   const bool armed = hook == g_armedHook;
   void (*stop)() = hook->stop;

@@ -16,8 +16,8 @@ namespace ostwick {
 enum class TextForm { kUtf8, kLatin1, kUtf16 };
 
 // The form an element's text is kept in.
-inline TextForm FormOf(const ElementText& text) {
-  return text.form() == ElementText::Form::kLatin1 ? TextForm::kLatin1 : TextForm::kUtf16;
+inline TextForm FormOf(const core::ElementText& text) {
+  return text.form() == core::ElementText::Form::kLatin1 ? TextForm::kLatin1 : TextForm::kUtf16;
 }
 
 // Runs on the JavaScript thread of `env`. `text` holds `length` bytes (UTF-8, Latin-1) or units
@@ -47,7 +47,7 @@ bool WorthKeeping(TextForm form, std::size_t length);
 
 // Keeps `text` in its platform string (ElementText::Keep) when it is worth keeping; false for a
 // text that is to be copied instead.
-inline bool KeepIfWorth(ElementText& text) {
+inline bool KeepIfWorth(core::ElementText& text) {
   return WorthKeeping(FormOf(text), text.length()) && text.Keep();
 }
 

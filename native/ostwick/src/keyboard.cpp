@@ -43,7 +43,7 @@ Napi::Value PostKeyChord(const Napi::CallbackInfo& info) {
   // A virtual key code is 16 bits wide; the higher bits are dropped.
   auto keyCode = static_cast<CGKeyCode>(ToUint32(env, key) & 0xFFFFu);
   uint32_t mask = ModifierMask(info);
-  return MakeBooleanResult(env, PostChord(keyCode, FlagsForModifierMask(mask)));
+  return MakeBooleanResult(env, core::PostChord(keyCode, core::FlagsForModifierMask(mask)));
 }
 
 Napi::Value TypeText(const Napi::CallbackInfo& info) {
@@ -52,7 +52,7 @@ Napi::Value TypeText(const Napi::CallbackInfo& info) {
   if (text.IsEmpty()) return MakeBooleanResult(env, false);
   // The one copy of the text. A failed read throws and gives "", which posts nothing.
   std::u16string units = text.As<Napi::String>().Utf16Value();
-  return MakeBooleanResult(env, PostText(units));
+  return MakeBooleanResult(env, core::PostText(units));
 }
 
 }  // namespace ostwick

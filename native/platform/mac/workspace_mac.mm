@@ -36,17 +36,31 @@ bool FrontmostProcessIdentifier(pid_t* pid, double* launchDate) {
   }
 }
 
+namespace {
+
+// Within the caller's autorelease pool.
+BundleIdentifier IdentifierOf(NSRunningApplication* application, std::string* utf8) {
+  if (application == nil) return BundleIdentifier::kNoApplication;
+  NSString* identifier = [application bundleIdentifier];
+  if (identifier == nil) return BundleIdentifier::kNone;
+  // The bytes belong to the identifier, so they are copied while it is alive.
+  const char* bytes = [identifier UTF8String];
+  if (bytes == nullptr) return BundleIdentifier::kUnconvertible;
+  utf8->assign(bytes);
+  return BundleIdentifier::kText;
+}
+
+}  // namespace
+
 BundleIdentifier FrontmostBundleIdentifier(std::string* utf8) {
   @autoreleasepool {
-    NSRunningApplication* application = [[NSWorkspace sharedWorkspace] frontmostApplication];
-    if (application == nil) return BundleIdentifier::kNoApplication;
-    NSString* identifier = [application bundleIdentifier];
-    if (identifier == nil) return BundleIdentifier::kNone;
-    // The bytes belong to the identifier, so they are copied while it is alive.
-    const char* bytes = [identifier UTF8String];
-    if (bytes == nullptr) return BundleIdentifier::kUnconvertible;
-    utf8->assign(bytes);
-    return BundleIdentifier::kText;
+    return IdentifierOf([[NSWorkspace sharedWorkspace] frontmostApplication], utf8);
+  }
+}
+
+BundleIdentifier ApplicationBundleIdentifier(pid_t pid, std::string* utf8) {
+  @autoreleasepool {
+    return IdentifierOf([NSRunningApplication runningApplicationWithProcessIdentifier:pid], utf8);
   }
 }
 

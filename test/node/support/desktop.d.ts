@@ -34,7 +34,16 @@ export interface Control {
   // for the old one never hear.
   addApplication(app: { pid: number; name?: string | null; bundleId?: string | null;
                         acceptsActivation?: boolean; manualAccessibility?: boolean;
-                        enhancedUserInterface?: boolean }): void;
+                        enhancedUserInterface?: boolean;
+                        // It shows a non-activating panel, which can take keyboard focus without
+                        // activating it (takeKeyFocus).
+                        panel?: boolean }): void;
+  // Gives keyboard focus to pid's non-activating panel while the frontmost application stays
+  // frontmost (0: back to the frontmost application). Throws for an application without a
+  // panel. An activation ends it.
+  takeKeyFocus(pid: number): void;
+  // The pid with keyboard focus: the panel's that took it, else the frontmost one; 0 for none.
+  keyFocus(): number;
   // What "AXEnhancedUserInterface" was last set to on pid's application element (every
   // application takes it); null when it was never set.
   enhancedUserInterface(pid: number): boolean | null;
@@ -73,6 +82,11 @@ export interface Control {
   // The element's "AXSubrole" (null: none). "AXSecureTextField" makes a text field a password
   // field, whose "AXValue" gives one U+2022 for each character.
   setSubrole(element: number, subrole: string | null): void;
+  // The element's "AXRole" (null, the default: none).
+  setRole(element: number, role: string | null): void;
+  // The global messaging timeout in seconds: 6 unless AXUIElementSetMessagingTimeout set it on
+  // the system-wide element, which sets it for the whole process.
+  globalMessagingTimeout(): number;
   // An unresponsive application answers no accessibility message: each call that messages it
   // (copying or setting an attribute, adding or removing a notification) waits for the
   // messaging timeout in effect for the object it is made on (set on that very object with

@@ -270,6 +270,61 @@ TEST_F(Accessibility, UnresponsiveApplicationsWaitForTheTimeoutOfEachObject) {
             kAXErrorSuccess);
 }
 
+// AXUIElement.h: a timeout set on the system-wide element is the process's global one, and 0
+// there puts the default back; an element without a timeout of its own waits for it.
+TEST_F(Accessibility, TheSystemWideElementSetsTheGlobalTimeout) {
+  auto systemWide = CfPtr<AXUIElementRef>::Adopt(AXUIElementCreateSystemWide());
+  auto app = CfPtr<AXUIElementRef>::Adopt(AXUIElementCreateApplication(7));
+  ASSERT_TRUE(sim::SetResponsive(7, false));
+  CfPtr<CFTypeRef> value;
+  EXPECT_EQ(AXUIElementSetMessagingTimeout(systemWide.get(), 2.0f), kAXErrorSuccess);
+  EXPECT_EQ(sim::GlobalMessagingTimeout(), 2.0f);
+  AXUIElementCopyAttributeValue(app.get(), CFSTR("AXFocusedUIElement"), value.out());
+  EXPECT_EQ(AXUIElementSetMessagingTimeout(systemWide.get(), 0), kAXErrorSuccess);
+  EXPECT_EQ(sim::GlobalMessagingTimeout(), sim::kDefaultMessagingTimeout);
+  AXUIElementCopyAttributeValue(app.get(), CFSTR("AXFocusedUIElement"), value.out());
+  EXPECT_DOUBLE_EQ(sim::MessagingClock(), 2.0 + sim::kDefaultMessagingTimeout);
+}
+
+// The system-wide element names the application with keyboard focus: the frontmost one, or a
+// non-activating panel's that took the keys, until an activation gives them back. Its pid comes
+// with the reference, without a message; only an application with such a panel can take them.
+TEST_F(Accessibility, TheSystemWideElementNamesTheApplicationWithKeyboardFocus) {
+  sim::Application panel;
+  panel.pid = 8;
+  panel.nonActivatingPanel = true;
+  ASSERT_TRUE(sim::AddApplication(panel));
+  ASSERT_TRUE(sim::SetFrontmost(7));
+  auto systemWide = CfPtr<AXUIElementRef>::Adopt(AXUIElementCreateSystemWide());
+  auto focusedPid = [&systemWide]() -> pid_t {
+    CfPtr<CFTypeRef> value;
+    if (AXUIElementCopyAttributeValue(systemWide.get(), CFSTR("AXFocusedApplication"),
+                                      value.out()) != kAXErrorSuccess) {
+      return 0;
+    }
+    pid_t pid = -1;
+    EXPECT_EQ(AXUIElementGetPid(static_cast<AXUIElementRef>(value.get()), &pid), kAXErrorSuccess);
+    return pid;
+  };
+  EXPECT_EQ(focusedPid(), 7);
+  EXPECT_FALSE(sim::TakeKeyFocus(7)) << "no panel: it can only be activated";
+  ASSERT_TRUE(sim::TakeKeyFocus(8));
+  EXPECT_EQ(focusedPid(), 8);
+  EXPECT_EQ(sim::Frontmost(), 7);
+  ASSERT_TRUE(sim::SetResponsive(8, false));
+  EXPECT_EQ(focusedPid(), 8) << "the system answers for a hung application";
+  EXPECT_EQ(sim::MessagingClock(), 0.0);
+  ASSERT_TRUE(sim::ActivateApplication(7));
+  EXPECT_EQ(sim::KeyFocus(), 7);
+  ASSERT_TRUE(sim::SetFrontmost(0));
+  EXPECT_EQ(focusedPid(), 0) << "nothing has keyboard focus";
+  CfPtr<CFTypeRef> value;
+  EXPECT_EQ(AXUIElementCopyAttributeValue(systemWide.get(), CFSTR("AXValue"), value.out()),
+            kAXErrorAttributeUnsupported);
+  while (sim::PumpMainRunLoop() > 0) {
+  }
+}
+
 TEST_F(Accessibility, TheCallingProcessNeverAnswersItself) {
   sim::Application self;
   self.pid = getpid();

@@ -17,7 +17,7 @@ void ReadAncestors(AXUIElementRef element, Ancestors* ancestors) {
       break;
     }
     auto parent = static_cast<AXUIElementRef>(value.release());
-    LimitMessagingTime(parent);
+    core::LimitMessagingTime(parent);
     ancestors->parents[ancestors->count++] = parent;
     child = parent;
   }

@@ -18,7 +18,7 @@ int g_attemptsLeft = 0;
 // Runs on the main thread, from the main run loop. A firing that the run loop had already begun
 // when another thread cancelled the tries finds another timer, or none, and does nothing.
 void OnTimer(CFRunLoopTimerRef timer, void* /*info*/) {
-  std::unique_lock<std::mutex> lock = LockState();
+  std::unique_lock<std::mutex> lock = core::LockState();
   if (timer == nullptr || timer != g_timer) return;
   const bool done = g_step();
   // The step may have cancelled the tries or scheduled new ones itself.

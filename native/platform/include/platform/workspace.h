@@ -24,6 +24,9 @@ enum class BundleIdentifier {
   kText,           // the identifier's UTF-8 bytes, up to the first NUL, are in the out string
 };
 BundleIdentifier FrontmostBundleIdentifier(std::string* utf8);
+// The same for the running application with this process identifier (NSRunningApplication's
+// runningApplicationWithProcessIdentifier:); kNoApplication when none runs with it.
+BundleIdentifier ApplicationBundleIdentifier(pid_t pid, std::string* utf8);
 
 // The application an activation notification names.
 struct ActivatedApplication {

@@ -44,6 +44,10 @@ Napi::Value SetSecureInput(const Napi::CallbackInfo& info);
 Napi::Value SecureInputHolder(const Napi::CallbackInfo& info);
 Napi::Value OnSecureInputChange(const Napi::CallbackInfo& info);
 Napi::Value SetSubrole(const Napi::CallbackInfo& info);
+Napi::Value SetRole(const Napi::CallbackInfo& info);
+Napi::Value TakeKeyFocus(const Napi::CallbackInfo& info);
+Napi::Value KeyFocus(const Napi::CallbackInfo& info);
+Napi::Value GlobalMessagingTimeout(const Napi::CallbackInfo& info);
 
 // Failure injection (inject_function.cpp).
 Napi::Value Inject(const Napi::CallbackInfo& info);

@@ -1,5 +1,5 @@
-// simdesktop_control.node: drives the simulated desktop that ostwick.node, loaded into the same
-// process, runs against. Both link the one shared library that holds the world.
+// simdesktop_control.node: drives the simulated desktop that ostwick.node and insertion.node,
+// loaded into the same process, run against. Both link the one shared library that holds the world.
 #include <napi.h>
 
 #include "functions.h"
@@ -43,6 +43,10 @@ constexpr Export kExports[] = {
     {"secureInputHolder", SecureInputHolder},
     {"onSecureInputChange", OnSecureInputChange},
     {"setSubrole", SetSubrole},
+    {"setRole", SetRole},
+    {"takeKeyFocus", TakeKeyFocus},
+    {"keyFocus", KeyFocus},
+    {"globalMessagingTimeout", GlobalMessagingTimeout},
     {"inject", Inject},
     {"hold", Hold},
     {"held", Held},

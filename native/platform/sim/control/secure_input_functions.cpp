@@ -1,5 +1,6 @@
-// Secure event input and password fields: turning it on and off for a process, reading who holds
-// it, hearing of its changes, and the subrole that makes a text field a secure one.
+// Secure event input: turning it on and off for a process, reading who holds it, hearing of its
+// changes. The subrole that makes a text field a secure one is set with the element's other
+// attributes (element_attribute_functions.cpp).
 #include <napi.h>
 
 #include <cstdint>
@@ -65,23 +66,6 @@ Napi::Value OnSecureInputChange(const Napi::CallbackInfo& info) {
   }
   // Called on the thread that changed the holder.
   sim::SetSecureInputListener(CoalescedCall::RequestFor, &listener);
-  return env.Undefined();
-}
-
-Napi::Value SetSubrole(const Napi::CallbackInfo& info) {
-  Napi::Env env = info.Env();
-  int64_t element;
-  if (!ReadInteger(env, Argument(info, 0), "setSubrole: element", &element)) return Napi::Value();
-  std::optional<std::u16string> subrole;
-  Napi::Value value = Argument(info, 1);
-  if (!value.IsNull() && !value.IsUndefined()) {
-    std::u16string text;
-    if (!ReadString16(env, value, "setSubrole: subrole", &text)) return Napi::Value();
-    subrole = std::move(text);
-  }
-  if (!sim::SetElementSubrole(static_cast<int>(element), std::move(subrole))) {
-    return Fail(env, "setSubrole: no such element");
-  }
   return env.Undefined();
 }
 

@@ -71,6 +71,7 @@ Napi::Value AddApplication(const Napi::CallbackInfo& info) {
   Napi::Value accepts;
   Napi::Value manual;
   Napi::Value enhanced;
+  Napi::Value panel;
   int64_t number;
   if (!Property(env, options, "pid", &pid) ||
       !ReadInteger(env, pid, "addApplication: pid", &number) ||
@@ -79,7 +80,8 @@ Napi::Value AddApplication(const Napi::CallbackInfo& info) {
                         &application.bundleIdentifier) ||
       !Property(env, options, "acceptsActivation", &accepts) ||
       !Property(env, options, "manualAccessibility", &manual) ||
-      !Property(env, options, "enhancedUserInterface", &enhanced)) {
+      !Property(env, options, "enhancedUserInterface", &enhanced) ||
+      !Property(env, options, "panel", &panel)) {
     return Napi::Value();
   }
   application.pid = static_cast<pid_t>(number);
@@ -94,6 +96,10 @@ Napi::Value AddApplication(const Napi::CallbackInfo& info) {
   if (!enhanced.IsUndefined() &&
       !ReadBoolean(env, enhanced, "addApplication: enhancedUserInterface",
                    &application.enhancedUserInterface)) {
+    return Napi::Value();
+  }
+  if (!panel.IsUndefined() &&
+      !ReadBoolean(env, panel, "addApplication: panel", &application.nonActivatingPanel)) {
     return Napi::Value();
   }
   if (!sim::AddApplication(application)) {

@@ -50,6 +50,11 @@ struct Application {
   // "AXEnhancedUserInterface" is set to true on its application element, the attribute that
   // VoiceOver sets (chrome_browser_application_mac.mm honours only that one).
   bool enhancedUserInterface = false;
+  // Shows a non-activating panel (NSWindowStyleMaskNonactivatingPanel, NSWindow.h: "a panel that
+  // does not activate the owning application"): a launcher, a password manager's quick access,
+  // the emoji picker. Such an application can take keyboard focus (TakeKeyFocus) while another
+  // stays frontmost and active.
+  bool nonActivatingPanel = false;
 };
 
 struct ActivationRequest {
@@ -90,6 +95,16 @@ bool ActivateApplication(pid_t pid);
 void PostActivationWithoutApplication();
 std::vector<ActivationRequest> ActivationRequests();
 
+// Gives keyboard focus to pid's non-activating panel without making it frontmost: keys go to it,
+// and the system-wide element's "AXFocusedApplication" names it, while the workspace still
+// reports the frontmost application as active. 0 gives keyboard focus back to the frontmost
+// application. False for an unknown pid or one that shows no such panel. A later activation of
+// any application, or the panel's application quitting, ends it.
+bool TakeKeyFocus(pid_t pid);
+// The application that has keyboard focus: the panel that took it, else the frontmost one; 0
+// for none.
+pid_t KeyFocus();
+
 // The major version of the simulated macOS, kDefaultSystemVersion after a reset. From macOS 14
 // activation is cooperative: NSApplicationActivateIgnoringOtherApps has no effect, and a request
 // to activate an application that is not active is refused unless the active application
@@ -108,6 +123,10 @@ void SetApplicationRunning(bool running);
 // The global messaging timeout of the accessibility interface, in seconds: what a call waits for
 // an application that does not answer, unless a timeout was set on the object it is made on.
 constexpr float kDefaultMessagingTimeout = 6.0f;
+// The global timeout in effect now: AXUIElementSetMessagingTimeout on the system-wide element
+// sets it for the whole process, and 0 there puts it back to kDefaultMessagingTimeout
+// (AXUIElement.h). A reset puts it back too.
+float GlobalMessagingTimeout();
 
 // An unresponsive application answers no accessibility message: each call that messages it
 // (reading or setting an attribute, adding or removing a notification) waits for the messaging
@@ -156,6 +175,8 @@ bool SetFocusedElement(pid_t pid, int element, bool notify = true);
 // character of its text, as the field shows it, and while it is the frontmost application's
 // focused element that application holds secure event input (sim/secure_input.h).
 bool SetElementSubrole(int element, std::optional<std::u16string> subrole);
+// Sets "AXRole" (nullopt, the default: the element answers none).
+bool SetElementRole(int element, std::optional<std::u16string> role);
 // Later calls on the element fail with kAXErrorInvalidUIElement.
 bool RemoveElement(int element);
 // Sets the element's "AXParent" (0, the default: the application element); false for an unknown

@@ -29,6 +29,8 @@ constexpr std::u16string_view kManualAccessibility = u"AXManualAccessibility";
 constexpr std::u16string_view kEnhancedUserInterface = u"AXEnhancedUserInterface";
 constexpr std::u16string_view kParent = u"AXParent";
 constexpr std::u16string_view kSubrole = u"AXSubrole";
+constexpr std::u16string_view kRole = u"AXRole";
+constexpr std::u16string_view kFocusedApplication = u"AXFocusedApplication";
 constexpr std::u16string_view kSecureTextField = u"AXSecureTextField";
 
 // What a secure text field gives for its value: the bullets it shows, one for each character
@@ -57,6 +59,7 @@ std::string CallLabel(const char* operation, const __AXUIElement* element,
 // What an attribute holds: another element, a text, or another plain value.
 struct Answer {
   std::optional<int> element;  // 0: the application element
+  std::optional<pid_t> pid;    // the element's application, when not the asked element's
   // A text is put into its string's storage while the world is locked, in one pass over the
   // field's text; the string is made around it afterwards, as making it takes the registry.
   std::optional<StringStorage> text;
@@ -67,6 +70,17 @@ struct Answer {
 AXError Resolve(World& world, const __AXUIElement& element, std::u16string_view attribute,
                 Answer* answer) {
   if (!world.trusted) return kAXErrorAPIDisabled;
+  if (element.element == kSystemWideElement) {
+    // The system answers for the application that has keyboard focus, whichever is frontmost
+    // (AXUIElement.h: "finding the focused accessibility object regardless of which application
+    // is currently active"); that application is not messaged, so a hung one is still named.
+    if (attribute != kFocusedApplication) return kAXErrorAttributeUnsupported;
+    const pid_t key = KeyFocusPid(world);
+    if (FindApplication(world, key) == nullptr) return kAXErrorNoValue;
+    answer->pid = key;
+    answer->element = 0;
+    return kAXErrorSuccess;
+  }
   AXError answered = AwaitAnswer(world, element, kCopyAttribute, attribute);
   if (answered != kAXErrorSuccess) return answered;
   ApplicationRecord* application = FindApplication(world, element.pid);
@@ -94,9 +108,10 @@ AXError Resolve(World& world, const __AXUIElement& element, std::u16string_view 
     answer->element = record->parent;
     return kAXErrorSuccess;
   }
-  if (attribute == kSubrole) {
-    if (!record->subrole) return kAXErrorNoValue;
-    answer->text.emplace(*record->subrole);
+  if (attribute == kSubrole || attribute == kRole) {
+    const std::optional<std::u16string>& text = attribute == kRole ? record->role : record->subrole;
+    if (!text) return kAXErrorNoValue;
+    answer->text.emplace(*text);
     return kAXErrorSuccess;
   }
   const ElementValue* value;
@@ -139,6 +154,20 @@ AXUIElementRef AXUIElementCreateApplication(pid_t pid) {
   return sim::NewElementRef(pid, 0);
 }
 
+AXUIElementRef AXUIElementCreateSystemWide(void) {
+  if (sim::Tracing()) sim::TraceCall("AXUIElementCreateSystemWide");
+  return sim::NewElementRef(0, sim::kSystemWideElement);
+}
+
+AXError AXUIElementGetPid(AXUIElementRef element, pid_t* pid) {
+  constexpr char kOperation[] = "AXUIElementGetPid";
+  auto* object = sim::As<__AXUIElement>(element, sim::kTypeAXUIElement, kOperation);
+  if (object == nullptr || pid == nullptr) return kAXErrorIllegalArgument;
+  // The pid travels in the reference itself: no application is messaged.
+  *pid = object->pid;
+  return kAXErrorSuccess;
+}
+
 AXError AXUIElementCopyAttributeValue(AXUIElementRef element, CFStringRef attribute,
                                       CFTypeRef* value) {
   auto* object = sim::As<__AXUIElement>(element, sim::kTypeAXUIElement, sim::kCopyAttribute);
@@ -162,7 +191,7 @@ AXError AXUIElementCopyAttributeValue(AXUIElementRef element, CFStringRef attrib
   }
   if (result != kAXErrorSuccess) return result;
   if (answer.element) {
-    *value = sim::NewElementRef(object->pid, *answer.element);
+    *value = sim::NewElementRef(answer.pid.value_or(object->pid), *answer.element);
   } else if (answer.text) {
     *value = sim::NewString(std::move(*answer.text));
   } else {

@@ -21,8 +21,9 @@ AXError AwaitAnswer(World& world, const __AXUIElement& element, const char* oper
   const bool self = element.pid == getpid();
   ApplicationRecord* application = FindApplication(world, element.pid);
   if (!self && (application == nullptr || application->responsive)) return kAXErrorSuccess;
-  const double seconds =
-      element.messagingTimeout > 0 ? element.messagingTimeout : kDefaultMessagingTimeout;
+  const double seconds = element.messagingTimeout > 0       ? element.messagingTimeout
+                         : world.globalMessagingTimeout > 0 ? world.globalMessagingTimeout
+                                                            : kDefaultMessagingTimeout;
   world.messagingClock += seconds;
   if (Recording()) {
     world.messagingWaits.push_back({std::string(operation) + " " +
@@ -50,6 +51,11 @@ extern "C" AXError AXUIElementSetMessagingTimeout(AXUIElementRef element, float 
     return kAXErrorIllegalArgument;
   }
   auto lock = sim::LockWorld();
+  // On the system-wide element it is the process's global timeout (AXUIElement.h).
+  if (object->element == sim::kSystemWideElement) {
+    sim::TheWorld().globalMessagingTimeout = timeoutInSeconds;
+    return kAXErrorSuccess;
+  }
   object->messagingTimeout = timeoutInSeconds;
   return kAXErrorSuccess;
 }

@@ -160,17 +160,16 @@ bool FrontmostProcessIdentifier(pid_t* pid, double* launchDate) {
   return true;
 }
 
-BundleIdentifier FrontmostBundleIdentifier(std::string* utf8) {
-  if (sim::Tracing()) sim::TraceCall("frontmostApplication");
+namespace {
+
+// The bundle identifier of the application pid, as NSRunningApplication gives it.
+BundleIdentifier IdentifierOf(pid_t pid, std::string* utf8) {
   std::optional<std::u16string> identifier;
   {
     auto lock = sim::LockWorld();
-    sim::World& world = sim::TheWorld();
-    sim::ApplicationRecord* record = sim::FindApplication(world, world.workspaceFrontmost);
+    sim::ApplicationRecord* record = sim::FindApplication(sim::TheWorld(), pid);
     if (record == nullptr) return BundleIdentifier::kNoApplication;
-    if (sim::Tracing()) {
-      sim::TraceCall("bundleIdentifier " + std::to_string(world.workspaceFrontmost));
-    }
+    if (sim::Tracing()) sim::TraceCall("bundleIdentifier " + std::to_string(pid));
     identifier = record->application.bundleIdentifier;
   }
   if (!identifier) return BundleIdentifier::kNone;
@@ -178,6 +177,25 @@ BundleIdentifier FrontmostBundleIdentifier(std::string* utf8) {
   if (!sim::ToUtf8Exact(*identifier, &bytes)) return BundleIdentifier::kUnconvertible;
   *utf8 = bytes.substr(0, bytes.find('\0'));
   return BundleIdentifier::kText;
+}
+
+}  // namespace
+
+BundleIdentifier FrontmostBundleIdentifier(std::string* utf8) {
+  if (sim::Tracing()) sim::TraceCall("frontmostApplication");
+  pid_t pid;
+  {
+    auto lock = sim::LockWorld();
+    pid = sim::TheWorld().workspaceFrontmost;
+  }
+  return IdentifierOf(pid, utf8);
+}
+
+BundleIdentifier ApplicationBundleIdentifier(pid_t pid, std::string* utf8) {
+  if (sim::Tracing()) {
+    sim::TraceCall("runningApplicationWithProcessIdentifier " + std::to_string(pid));
+  }
+  return IdentifierOf(pid, utf8);
 }
 
 bool HostRunsMainRunLoop() {

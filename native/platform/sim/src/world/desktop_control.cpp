@@ -24,6 +24,8 @@ void ResetDesktop() {
     world.elements.clear();
     world.nextElement = 1;
     world.frontmost = 0;
+    world.keyFocus = 0;
+    world.globalMessagingTimeout = 0;
     world.workspaceFrontmost = 0;
     world.trusted = true;
     world.postEventAccess = true;
@@ -70,6 +72,7 @@ bool RemoveApplication(pid_t pid) {
     if (entry.second.pid == pid) entry.second.gone = true;
   }
   if (world.frontmost == pid) world.frontmost = 0;
+  if (world.keyFocus == pid) world.keyFocus = 0;
   lock.unlock();
   NoteSecureInputChange();
   return true;
@@ -81,6 +84,7 @@ bool SetFrontmost(pid_t pid) {
   if (pid != 0 && FindApplication(world, pid) == nullptr) return false;
   // As at start-up: AppKit's first answer is current.
   world.frontmost = pid;
+  world.keyFocus = 0;
   world.workspaceFrontmost = pid;
   lock.unlock();
   NoteSecureInputChange();
@@ -93,6 +97,8 @@ bool ActivateApplication(pid_t pid) {
     World& world = TheWorld();
     if (FindApplication(world, pid) == nullptr) return false;
     world.frontmost = pid;
+    // The activated application's key window takes keyboard focus from any panel.
+    world.keyFocus = 0;
   }
   NoteSecureInputChange();
   QueueWorkspaceRefresh();
@@ -240,6 +246,36 @@ bool SetElementSubrole(int element, std::optional<std::u16string> subrole) {
   }
   NoteSecureInputChange();
   return true;
+}
+
+bool SetElementRole(int element, std::optional<std::u16string> role) {
+  auto lock = LockWorld();
+  ElementRecord* record = FindElement(TheWorld(), element);
+  if (record == nullptr) return false;
+  record->role = std::move(role);
+  return true;
+}
+
+bool TakeKeyFocus(pid_t pid) {
+  auto lock = LockWorld();
+  World& world = TheWorld();
+  if (pid != 0) {
+    ApplicationRecord* application = FindApplication(world, pid);
+    if (application == nullptr || !application->application.nonActivatingPanel) return false;
+  }
+  world.keyFocus = pid == world.frontmost ? 0 : pid;
+  return true;
+}
+
+pid_t KeyFocus() {
+  auto lock = LockWorld();
+  return KeyFocusPid(TheWorld());
+}
+
+float GlobalMessagingTimeout() {
+  auto lock = LockWorld();
+  const float set = TheWorld().globalMessagingTimeout;
+  return set > 0 ? set : kDefaultMessagingTimeout;
 }
 
 bool RemoveElement(int element) {

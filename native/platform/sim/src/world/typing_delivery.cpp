@@ -13,7 +13,7 @@ void DeliverToFocusedElement(const KeyPress& key) {
   {
     auto lock = LockWorld();
     World& world = TheWorld();
-    ApplicationRecord* application = FindApplication(world, world.frontmost);
+    ApplicationRecord* application = FindApplication(world, KeyFocusPid(world));
     if (application == nullptr) return;
     pid = application->application.pid;
     element = application->focusedElement;

@@ -1,12 +1,13 @@
-// Keyboard events reaching the simulated desktop's applications: the frontmost application's
-// focused text element takes each posted key as a text field would.
+// Keyboard events reaching the simulated desktop's applications: the focused text element of the
+// application with keyboard focus (the frontmost one, or a non-activating panel that took it)
+// takes each posted key as a text field would.
 #pragma once
 
 #include "sim/text_field.h"
 
 namespace sim {
 
-// Edits the focused element of the frontmost application, when it holds text and is still
+// Edits the focused element of the application with keyboard focus, when it holds text and is still
 // there. A change of text also posts "AXValueChanged" for the element, as SetElementValue does.
 // Caller holds neither the world lock nor the object registry.
 void DeliverToFocusedElement(const KeyPress& key);

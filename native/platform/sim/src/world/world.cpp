@@ -44,7 +44,12 @@ void PostValueChanged(pid_t pid, int element) {
   if (alsoOnItself) QueueNotification(pid, element, u"AXValueChanged");
 }
 
+pid_t KeyFocusPid(const World& world) {
+  return world.keyFocus != 0 ? world.keyFocus : world.frontmost;
+}
+
 std::string ElementLabel(pid_t pid, int element) {
+  if (element == kSystemWideElement) return "systemwide";
   return std::to_string(pid) + "/" + (element == 0 ? std::string("app") : std::to_string(element));
 }
 

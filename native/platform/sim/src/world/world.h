@@ -50,6 +50,7 @@ struct ElementRecord {
   std::optional<int> valueChangesPostedOn;
   bool valueChangesAlsoOnItself = false;  // and then posted on the element itself too
   std::optional<std::u16string> subrole;  // "AXSubrole"; nullopt: none
+  std::optional<std::u16string> role;     // "AXRole"; nullopt: none
 };
 
 struct World {
@@ -58,6 +59,11 @@ struct World {
   std::map<int, ElementRecord> elements;
   int nextElement = 1;
   pid_t frontmost = 0;
+  // A non-activating panel's application that holds keyboard focus while `frontmost` stays
+  // active; 0: keyboard focus is the frontmost application's.
+  pid_t keyFocus = 0;
+  // What AXUIElementSetMessagingTimeout set on the system-wide element; 0: the default.
+  float globalMessagingTimeout = 0;
   // The frontmost application as the workspace reports it: AppKit refreshes it only when the
   // main run loop turns in a common mode, so after a switch it lags behind `frontmost` until then.
   pid_t workspaceFrontmost = 0;
@@ -95,6 +101,12 @@ std::unique_lock<std::recursive_mutex> LockWorld();
 ApplicationRecord* FindApplication(World& world, pid_t pid);
 // Caller holds the world lock. Null for an unknown element id.
 ElementRecord* FindElement(World& world, int element);
+
+// Caller holds the world lock. The pid of the application with keyboard focus (see KeyFocus).
+pid_t KeyFocusPid(const World& world);
+
+// The element id of the system-wide element (pid 0), which no application's element has.
+constexpr int kSystemWideElement = -1;
 
 // Queues "AXValueChanged" for a change of the element's value, on the element it is posted on.
 // Caller must not hold the world lock.

@@ -1,6 +1,6 @@
 #include "core/key_flags.h"
 
-namespace ostwick {
+namespace core {
 
 CGEventFlags FlagsForModifierMask(uint32_t mask) {
   // Not the ascending order of the flag values: bit 0 is Command and bit 3 is Control.
@@ -13,4 +13,4 @@ CGEventFlags FlagsForModifierMask(uint32_t mask) {
   return flags;
 }
 
-}  // namespace ostwick
+}  // namespace core

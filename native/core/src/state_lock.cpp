@@ -1,10 +1,10 @@
 #include "core/state_lock.h"
 
-namespace ostwick {
+namespace core {
 
 std::unique_lock<std::mutex> LockState() {
   static std::mutex* lock = new std::mutex();  // never destroyed: callbacks may come during exit
   return std::unique_lock<std::mutex>(*lock);
 }
 
-}  // namespace ostwick
+}  // namespace core

@@ -11,7 +11,7 @@ namespace {
 std::vector<std::size_t> Chunks(const std::u16string& text) {
   std::vector<std::size_t> lengths;
   for (std::size_t start = 0; start < text.size(); start += lengths.back()) {
-    lengths.push_back(ostwick::ChunkLength(text, start));
+    lengths.push_back(core::ChunkLength(text, start));
   }
   return lengths;
 }
@@ -65,7 +65,7 @@ TEST(TextChunks, NoPositionOfAPairSplitsIt) {
     std::vector<std::size_t> lengths = Chunks(text);
     for (std::size_t length : lengths) {
       EXPECT_GE(length, 1u);
-      EXPECT_LE(length, ostwick::kMaxChunkUnits);
+      EXPECT_LE(length, core::kMaxChunkUnits);
       start += length;
       EXPECT_NE(start, at + 1) << "pair at " << at << " split";
     }

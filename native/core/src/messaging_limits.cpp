@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-namespace ostwick {
+namespace core {
 
 void LimitMessagingTime(AXUIElementRef element) {
   // Fails only for an argument it rejects; the element then keeps the global timeout.
@@ -18,4 +18,4 @@ bool PrepareApplicationElement(AXUIElementRef application) {
 
 bool IsOwnProcess(pid_t pid) { return pid == getpid(); }
 
-}  // namespace ostwick
+}  // namespace core

@@ -1,13 +1,13 @@
-// Which processes the add-on messages through the accessibility interface, and for how long it
+// Which processes an add-on messages through the accessibility interface, and for how long it
 // waits for an answer. Every call runs on the host's main thread, so a call that waits stalls the
-// host: each element the add-on messages gets a short timeout of its own.
+// host: each element an add-on messages gets a short timeout of its own.
 #pragma once
 
 #include <sys/types.h>
 
 #include "platform/accessibility.h"
 
-namespace ostwick {
+namespace core {
 
 // How long one accessibility call may wait for an application. A responsive application answers
 // in milliseconds and a busy one within a few tenths of a second; a hung one never does, and the
@@ -31,4 +31,4 @@ bool PrepareApplicationElement(AXUIElementRef application);
 // itself is never messaged, and has no focused element for the add-on.
 bool IsOwnProcess(pid_t pid);
 
-}  // namespace ostwick
+}  // namespace core

@@ -43,12 +43,12 @@ class ElementSubroleTest : public ::testing::Test {
     EXPECT_TRUE(sim::SetElementSubrole(element, std::move(subrole)));
     EXPECT_TRUE(sim::SetFocusedElement(kPid, element, false));
     if (id != nullptr) *id = element;
-    return ostwick::CopyFrontmostFocusedElement();
+    return core::CopyFrontmostFocusedElement();
   }
 };
 
 std::string SubroleOf(AXUIElementRef element) {
-  CfPtr<CFStringRef> subrole = ostwick::CopyElementSubrole(element);
+  CfPtr<CFStringRef> subrole = core::CopyElementSubrole(element);
   if (!subrole) return "(none)";
   char buffer[64];
   return CFStringGetCString(subrole.get(), buffer, sizeof buffer, kCFStringEncodingUTF8)
@@ -72,18 +72,18 @@ TEST_F(ElementSubroleTest, TellsAPasswordFieldFromOtherText) {
     CfPtr<AXUIElementRef> field = FocusedField(c.subrole);
     ASSERT_TRUE(field);
     EXPECT_EQ(SubroleOf(field.get()), c.read);
-    EXPECT_EQ(ostwick::IsSecureTextField(field.get()), c.secure);
+    EXPECT_EQ(core::IsSecureTextField(field.get()), c.secure);
   }
 }
 
 TEST_F(ElementSubroleTest, APasswordFieldsValueIsItsBulletsNotItsText) {
   CfPtr<AXUIElementRef> field = FocusedField(u"AXSecureTextField");
-  EXPECT_EQ(Utf8Of(ostwick::ReadElementValue(field.get())), "\u2022\u2022\u2022\u2022\u2022\u2022");
+  EXPECT_EQ(Utf8Of(core::ReadElementValue(field.get())), "\u2022\u2022\u2022\u2022\u2022\u2022");
 }
 
 TEST_F(ElementSubroleTest, NoSubroleFromANullGoneOrFailingElement) {
-  EXPECT_FALSE(ostwick::CopyElementSubrole(nullptr));
-  EXPECT_FALSE(ostwick::IsSecureTextField(nullptr));
+  EXPECT_FALSE(core::CopyElementSubrole(nullptr));
+  EXPECT_FALSE(core::IsSecureTextField(nullptr));
 
   int id = 0;
   CfPtr<AXUIElementRef> field = FocusedField(u"AXSecureTextField", &id);
@@ -92,11 +92,11 @@ TEST_F(ElementSubroleTest, NoSubroleFromANullGoneOrFailingElement) {
   injection.attribute = "AXSubrole";
   ASSERT_TRUE(sim::InjectFailure("AXUIElementCopyAttributeValue", injection));
   // The value that came back with the failure is released, never taken for the subrole.
-  EXPECT_FALSE(ostwick::IsSecureTextField(field.get()));
-  EXPECT_TRUE(ostwick::IsSecureTextField(field.get()));
+  EXPECT_FALSE(core::IsSecureTextField(field.get()));
+  EXPECT_TRUE(core::IsSecureTextField(field.get()));
 
   ASSERT_TRUE(sim::RemoveElement(id));
-  EXPECT_FALSE(ostwick::IsSecureTextField(field.get()));
+  EXPECT_FALSE(core::IsSecureTextField(field.get()));
 }
 
 }  // namespace

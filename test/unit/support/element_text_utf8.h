@@ -26,9 +26,9 @@ inline void PutUtf8(char32_t code, std::string* out) {
 }
 
 // Surrogates are paired in any text the reader hands out.
-inline std::string Utf8Of(const ostwick::ElementText& text) {
+inline std::string Utf8Of(const core::ElementText& text) {
   std::string out;
-  if (text.form() == ostwick::ElementText::Form::kLatin1) {
+  if (text.form() == core::ElementText::Form::kLatin1) {
     for (std::size_t i = 0; i < text.length(); ++i) {
       PutUtf8(static_cast<unsigned char>(text.latin1()[i]), &out);
     }

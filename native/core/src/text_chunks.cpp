@@ -1,6 +1,6 @@
 #include "core/text_chunks.h"
 
-namespace ostwick {
+namespace core {
 namespace {
 
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
@@ -17,4 +17,4 @@ std::size_t ChunkLength(std::u16string_view text, std::size_t start) {
   return kMaxChunkUnits;
 }
 
-}  // namespace ostwick
+}  // namespace core

@@ -42,11 +42,11 @@ class ElementValueTest : public ::testing::Test {
   CfPtr<AXUIElementRef> FocusedElementHolding(const ElementValue& value) {
     int element = sim::AddElement(kPid, value);
     EXPECT_TRUE(sim::SetFocusedElement(kPid, element, false));
-    return ostwick::CopyFrontmostFocusedElement();
+    return core::CopyFrontmostFocusedElement();
   }
 };
 
-using Form = ostwick::ElementText::Form;
+using Form = core::ElementText::Form;
 
 // `middle` with `before` and `after` ASCII letters around it: where a vectorized scan would put
 // it inside a block or across two.
@@ -127,7 +127,7 @@ TEST_F(ElementValueTest, TextOfEachKindOfValueByEveryPath) {
       CfPtr<AXUIElementRef> element = FocusedElementHolding(c.value);
       ASSERT_TRUE(element) << c.description;
       WithholdStorage(storage);
-      ostwick::ElementText text = ostwick::ReadElementValue(element.get());
+      core::ElementText text = core::ReadElementValue(element.get());
       sim::ClearInjectedFailures();
       EXPECT_EQ(Utf8Of(text), c.expected) << c.description << ", storage " << int(storage);
       EXPECT_EQ(text.form(), c.form) << c.description << ", storage " << int(storage);
@@ -136,20 +136,20 @@ TEST_F(ElementValueTest, TextOfEachKindOfValueByEveryPath) {
 }
 
 TEST_F(ElementValueTest, TextBorrowsThePlatformStorageAndHoldsItsString) {
-  ostwick::ElementText text;
+  core::ElementText text;
   {
     CfPtr<AXUIElementRef> element = FocusedElementHolding(ElementValue::Text(u"\u20ac and more"));
-    text = ostwick::ReadElementValue(element.get());
+    text = core::ReadElementValue(element.get());
   }
   // The value copied from the element lives as long as the text that borrows from it.
   EXPECT_EQ(sim::LiveObjectDescriptions().size(), 1u);
   EXPECT_EQ(Utf8Of(text), "\xE2\x82\xAC and more");
-  text = ostwick::ElementText();
+  text = core::ElementText();
 
   // Latin-1 beyond ASCII lies in the platform's UTF-16 storage: narrowed, it is a copy of its own,
   // and the value goes at once.
   CfPtr<AXUIElementRef> element = FocusedElementHolding(ElementValue::Text(u"Caf\u00e9 ok"));
-  text = ostwick::ReadElementValue(element.get());
+  text = core::ReadElementValue(element.get());
   EXPECT_FALSE(text.borrowed());
   EXPECT_EQ(text.form(), Form::kLatin1);
   EXPECT_EQ(Utf8Of(text), "Caf\xC3\xA9 ok");
@@ -173,7 +173,7 @@ TEST_F(ElementValueTest, BorrowedTextIsKeptInAnImmutableCopyOfItsString) {
   };
   for (const auto& c : cases) {
     CfPtr<AXUIElementRef> element = FocusedElementHolding(ElementValue::Text(c.value));
-    ostwick::ElementText text = ostwick::ReadElementValue(element.get());
+    core::ElementText text = core::ReadElementValue(element.get());
     element.reset();
     ASSERT_TRUE(text.borrowed()) << c.description;
     const std::string before = Utf8Of(text);
@@ -187,7 +187,7 @@ TEST_F(ElementValueTest, BorrowedTextIsKeptInAnImmutableCopyOfItsString) {
     CfPtr<CFTypeRef> string = text.TakeString();
     EXPECT_FALSE(text.borrowed()) << c.description;
     EXPECT_EQ(sim::LiveObjectDescriptions().size(), 1u) << c.description;
-    text = ostwick::ElementText();
+    text = core::ElementText();
     EXPECT_EQ(sim::LiveObjectDescriptions().size(), 1u) << c.description;
     string.reset();
     EXPECT_EQ(sim::LiveObjectDescriptions(), std::vector<std::string>()) << c.description;
@@ -196,7 +196,7 @@ TEST_F(ElementValueTest, BorrowedTextIsKeptInAnImmutableCopyOfItsString) {
   CfPtr<AXUIElementRef> element = FocusedElementHolding(ElementValue::Text(u"abc"));
   ASSERT_TRUE(sim::InjectFailure("CFStringGetCStringPtr", sim::Injection()));
   ASSERT_TRUE(sim::InjectFailure("CFStringGetCharactersPtr", sim::Injection()));
-  ostwick::ElementText owned = ostwick::ReadElementValue(element.get());
+  core::ElementText owned = core::ReadElementValue(element.get());
   EXPECT_FALSE(owned.borrowed());
   EXPECT_FALSE(owned.Keep());
   EXPECT_EQ(Utf8Of(owned), "abc");
@@ -204,7 +204,7 @@ TEST_F(ElementValueTest, BorrowedTextIsKeptInAnImmutableCopyOfItsString) {
 
 TEST_F(ElementValueTest, NullElementReadsAsEmptyWithoutAnyCall) {
   sim::ClearCalls();
-  EXPECT_EQ(Utf8Of(ostwick::ReadElementValue(nullptr)), "");
+  EXPECT_EQ(Utf8Of(core::ReadElementValue(nullptr)), "");
   EXPECT_EQ(sim::Calls(), std::vector<std::string>());
 }
 
@@ -216,22 +216,22 @@ TEST_F(ElementValueTest, FailedReadsAreEmptyAndReleaseWhatCameBack) {
   withValue.withValue = true;
   withValue.attribute = "AXValue";
   ASSERT_TRUE(sim::InjectFailure("AXUIElementCopyAttributeValue", withValue));
-  EXPECT_EQ(Utf8Of(ostwick::ReadElementValue(element.get())), "");
+  EXPECT_EQ(Utf8Of(core::ReadElementValue(element.get())), "");
 
   sim::Injection plain;
   plain.attribute = "AXValue";
   ASSERT_TRUE(sim::InjectFailure("AXUIElementCopyAttributeValue", plain));
-  EXPECT_EQ(Utf8Of(ostwick::ReadElementValue(element.get())), "");
+  EXPECT_EQ(Utf8Of(core::ReadElementValue(element.get())), "");
 
-  EXPECT_EQ(Utf8Of(ostwick::ReadElementValue(element.get())), "text");
+  EXPECT_EQ(Utf8Of(core::ReadElementValue(element.get())), "text");
 }
 
 TEST_F(ElementValueTest, ElementThatWentAwayReadsAsEmpty) {
   int id = sim::AddElement(kPid, ElementValue::Text(u"text"));
   ASSERT_TRUE(sim::SetFocusedElement(kPid, id, false));
-  CfPtr<AXUIElementRef> element = ostwick::CopyFrontmostFocusedElement();
+  CfPtr<AXUIElementRef> element = core::CopyFrontmostFocusedElement();
   ASSERT_TRUE(sim::RemoveElement(id));
-  EXPECT_EQ(Utf8Of(ostwick::ReadElementValue(element.get())), "");
+  EXPECT_EQ(Utf8Of(core::ReadElementValue(element.get())), "");
 }
 
 TEST_F(ElementValueTest, FrontmostLookUpFindsNothingWhenAStepFails) {
@@ -251,15 +251,15 @@ TEST_F(ElementValueTest, FrontmostLookUpFindsNothingWhenAStepFails) {
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(sim::InjectFailure(c.operation, c.injection)) << c.description;
-    EXPECT_FALSE(ostwick::CopyFrontmostFocusedElement()) << c.description;
+    EXPECT_FALSE(core::CopyFrontmostFocusedElement()) << c.description;
     EXPECT_EQ(sim::LiveObjectDescriptions(), std::vector<std::string>()) << c.description;
   }
 
   ASSERT_TRUE(sim::SetFocusedElement(kPid, 0, false));
-  EXPECT_FALSE(ostwick::CopyFrontmostFocusedElement()) << "no focused element";
+  EXPECT_FALSE(core::CopyFrontmostFocusedElement()) << "no focused element";
   ASSERT_TRUE(sim::SetFrontmost(0));
   sim::ClearCalls();
-  EXPECT_FALSE(ostwick::CopyFrontmostFocusedElement()) << "no frontmost application";
+  EXPECT_FALSE(core::CopyFrontmostFocusedElement()) << "no frontmost application";
   for (const std::string& call : sim::Calls()) {
     EXPECT_EQ(call.find("AXUIElement"), std::string::npos) << call;
   }
@@ -269,7 +269,7 @@ TEST_F(ElementValueTest, ApplicationElementIsReleasedBeforeTheFocusedElementIsUs
   int id = sim::AddElement(kPid, ElementValue::Text(u"text"));
   ASSERT_TRUE(sim::SetFocusedElement(kPid, id, false));
   sim::ClearCalls();
-  CfPtr<AXUIElementRef> element = ostwick::CopyFrontmostFocusedElement();
+  CfPtr<AXUIElementRef> element = core::CopyFrontmostFocusedElement();
   ASSERT_TRUE(element);
   std::vector<std::string> calls = sim::Calls();
   ASSERT_FALSE(calls.empty());

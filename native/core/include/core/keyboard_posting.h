@@ -6,7 +6,7 @@
 
 #include "platform/core_graphics.h"
 
-namespace ostwick {
+namespace core {
 
 // Presses and releases `key` with exactly `flags` on both events. False, with nothing posted,
 // without the permission to post events or when either event cannot be created.
@@ -18,4 +18,4 @@ bool PostChord(CGKeyCode key, CGEventFlags flags);
 // chunks before it staying posted. True for the empty text, which posts and asks nothing.
 bool PostText(std::u16string_view text);
 
-}  // namespace ostwick
+}  // namespace core

@@ -3,7 +3,7 @@
 #include "core/text_chunks.h"
 #include "platform/cf_ptr.h"
 
-namespace ostwick {
+namespace core {
 namespace {
 
 using EventPtr = platform::CfPtr<CGEventRef>;
@@ -75,4 +75,4 @@ bool PostText(std::u16string_view text) {
   return true;
 }
 
-}  // namespace ostwick
+}  // namespace core

@@ -3,7 +3,7 @@
 #include "core/messaging_limits.h"
 #include "platform/workspace.h"
 
-namespace ostwick {
+namespace core {
 
 platform::CfPtr<AXUIElementRef> CopyFocusedElement(AXUIElementRef application, AXError* result) {
   platform::CfPtr<CFTypeRef> value;
@@ -34,4 +34,4 @@ platform::CfPtr<AXUIElementRef> CopyFrontmostFocusedElement() {
   return CopyFocusedElement(application.get());
 }
 
-}  // namespace ostwick
+}  // namespace core

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <utility>
 
-namespace ostwick {
+namespace core {
 namespace {
 
 bool IsHighSurrogate(UniChar unit) { return (unit & 0xFC00) == 0xD800; }
@@ -152,4 +152,4 @@ ElementText ReadElementValue(AXUIElementRef element, AXError* copied) {
   return ElementText::OwnUtf16(std::move(copy));
 }
 
-}  // namespace ostwick
+}  // namespace core

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace ostwick {
+namespace core {
 
 // The most units one keyboard event carries.
 constexpr std::size_t kMaxChunkUnits = 20;
@@ -15,4 +15,4 @@ constexpr std::size_t kMaxChunkUnits = 20;
 // ordinary units.
 std::size_t ChunkLength(std::u16string_view text, std::size_t start);
 
-}  // namespace ostwick
+}  // namespace core

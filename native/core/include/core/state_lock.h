@@ -1,5 +1,5 @@
-// The one lock of the add-on's process-wide state: the event channel, the observer and its
-// statics, the activation handler and whether the add-on is started.
+// The one lock of an add-on's process-wide state; each add-on links its own copy. In ostwick: the
+// event channel, the observer and its statics, the activation handler and whether it is started.
 //
 // Threads: the main thread, in the platform's callbacks (the observer's, on the main run loop; the
 // activation handler, on the main operation queue) and in the functions JavaScript calls there;
@@ -14,8 +14,8 @@
 
 #include <mutex>
 
-namespace ostwick {
+namespace core {
 
 std::unique_lock<std::mutex> LockState();
 
-}  // namespace ostwick
+}  // namespace core

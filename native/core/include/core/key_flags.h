@@ -5,9 +5,9 @@
 
 #include "platform/core_graphics.h"
 
-namespace ostwick {
+namespace core {
 
 // Bits 0 to 3 are Command, Shift, Option and Control, in that order; higher bits mean nothing.
 CGEventFlags FlagsForModifierMask(uint32_t mask);
 
-}  // namespace ostwick
+}  // namespace core

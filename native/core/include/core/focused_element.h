@@ -4,7 +4,7 @@
 #include "platform/accessibility.h"
 #include "platform/cf_ptr.h"
 
-namespace ostwick {
+namespace core {
 
 // The application element's "AXFocusedUIElement", owned by the caller, with the add-on's
 // messaging timeout set on it; empty when the copy fails (a value returned with the failure is
@@ -18,4 +18,4 @@ platform::CfPtr<AXUIElementRef> CopyFocusedElement(AXUIElementRef application,
 // or it has no focused element.
 platform::CfPtr<AXUIElementRef> CopyFrontmostFocusedElement();
 
-}  // namespace ostwick
+}  // namespace core

@@ -1,0 +1,18 @@
+// The add-on's two entry points (NAPI_MODULE makes them) and its export table.
+#include <napi.h>
+
+#include "functions.h"
+
+namespace insertion {
+namespace {
+
+napi_value Register(napi_env env, napi_value exports) {
+  Napi::Object table(env, exports);
+  table.Set("captureTarget", Napi::Function::New(env, CaptureTarget, "captureTarget"));
+  return exports;
+}
+
+}  // namespace
+}  // namespace insertion
+
+NAPI_MODULE(insertion, insertion::Register)

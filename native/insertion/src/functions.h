@@ -1,0 +1,11 @@
+// The native functions behind the add-on's JavaScript functions. The host calls each on its
+// JavaScript thread, which this add-on expects to be the process's main thread.
+#pragma once
+
+#include <napi.h>
+
+namespace insertion {
+
+Napi::Value CaptureTarget(const Napi::CallbackInfo& info);
+
+}  // namespace insertion
