@@ -128,6 +128,10 @@ declare namespace desktop {
   }
 
   /** One event of ostwick, as start()'s callback received it. */
+  /** The simulated desktop's keyboard layouts (see setKeyboardLayout). */
+  export type KeyboardLayoutName =
+    | 'us' | 'dvorak' | 'dvorak-qwerty' | 'french' | 'german' | 'russian';
+
   export type OstwickEvent = [kind: 'app' | 'focus' | 'value', payload: string];
 
   /** ostwick's events, kept for a test to wait on (collectEvents()). */
@@ -196,6 +200,16 @@ declare namespace desktop {
      * releases them.
      */
     holdModifiers(mask: number): void;
+
+    /**
+     * Selects the current keyboard layout, which the text input sources report and keys type
+     * with: "us" (U.S., the layout after reset()), "dvorak", "dvorak-qwerty" ("Dvorak - QWERTY ⌘",
+     * QWERTY while Command is held), "french" (AZERTY), "german" (QWERTZ), "russian". Throws for
+     * any other name.
+     */
+    setKeyboardLayout(name: KeyboardLayoutName): void;
+    /** The current keyboard layout's name. */
+    keyboardLayout(): KeyboardLayoutName;
 
     /** Presses Fn: every watcher from startFnWatcher that still runs writes "fnDown". */
     pressFn(): void;

@@ -235,6 +235,13 @@ const desktop = {
     control.setModifierFlags(flags);
   },
 
+  // The current keyboard layout ("us" after a reset): what the text input sources report and
+  // what keys type on it.
+  setKeyboardLayout(name) {
+    control.setKeyboardLayout(name);
+  },
+  keyboardLayout: () => control.keyboardLayout(),
+
   // Fn, for every watcher that startFnWatcher started and that still runs.
   pressFn() {
     fnChannel.setFn(true);

@@ -18,6 +18,12 @@ export interface KeyboardEvent {
   tap: number;            // the tap location it was posted to
 }
 
+
+// The simulated desktop's keyboard layouts: U.S., Dvorak, "Dvorak - QWERTY ⌘" (QWERTY while
+// Command is held), French (AZERTY), German (QWERTZ), Russian.
+export type KeyboardLayoutName =
+  'us' | 'dvorak' | 'dvorak-qwerty' | 'french' | 'german' | 'russian';
+
 export interface Control {
   // Forgets every application, element, observer registration, event, call and injected failure,
   // and clears the faults. Call it only while ostwick is stopped. Afterwards the process is
@@ -88,6 +94,10 @@ export interface Control {
   // The HID system's modifier state as CGEventFlags (e.g. 0x100000 Command held): every keyboard
   // event created while it is set carries these flags besides 0x100, as on macOS. reset() clears it.
   setModifierFlags(flags: number): void;
+  // The current keyboard layout, as the text input sources report it and UCKeyTranslate types
+  // with; reset() selects "us".
+  setKeyboardLayout(name: KeyboardLayoutName): void;
+  keyboardLayout(): KeyboardLayoutName;
 
   // Elements of an application. Returns the element id (> 0). selectedRange: the
   // "AXSelectedTextRange" attribute (missing when absent/null). parent: its "AXParent" (default

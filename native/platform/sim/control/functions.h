@@ -45,6 +45,10 @@ Napi::Value SecureInputHolder(const Napi::CallbackInfo& info);
 Napi::Value OnSecureInputChange(const Napi::CallbackInfo& info);
 Napi::Value SetSubrole(const Napi::CallbackInfo& info);
 
+// The current keyboard layout (keyboard_layout_functions.cpp).
+Napi::Value SetKeyboardLayout(const Napi::CallbackInfo& info);
+Napi::Value KeyboardLayout(const Napi::CallbackInfo& info);
+
 // Failure injection (inject_function.cpp).
 Napi::Value Inject(const Napi::CallbackInfo& info);
 
