@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "instrumentation/call_trace.h"
 #include "sim/text_input_sources.h"
 #include "text_input/layout_data.h"
 
@@ -80,6 +81,7 @@ extern "C" OSStatus UCKeyTranslate(const UCKeyboardLayout* keyLayoutPtr, UInt16 
                                    OptionBits keyTranslateOptions, UInt32* deadKeyState,
                                    UniCharCount maxStringLength, UniCharCount* actualStringLength,
                                    UniChar unicodeString[]) {
+  if (sim::Tracing()) sim::TraceCall("UCKeyTranslate " + std::to_string(virtualKeyCode));
   const sim::LayoutTable* table = sim::LayoutOfData(keyLayoutPtr);
   if (table == nullptr || deadKeyState == nullptr || actualStringLength == nullptr ||
       (unicodeString == nullptr && maxStringLength > 0) || keyAction > kUCKeyActionDisplay) {
