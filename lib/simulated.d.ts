@@ -31,6 +31,12 @@ declare namespace desktop {
     text: string;
     /** The tap it was posted to. */
     tap: number;
+    /**
+     * What the current keyboard layout types for the key with these flags, Command included
+     * (a dead key gives its accent; '' when nothing): the character a chord stands for, so
+     * Command with key 9 is "v" on U.S. and "." on Dvorak.
+     */
+    characters: string;
   }
 
   export interface SimulatedElement {

@@ -4,7 +4,7 @@
 
 #include "character_keys.h"
 #include "current_layout.h"
-#include "modifier_state.h"
+#include "platform/modifier_key_state.h"
 
 namespace layouts {
 namespace {
@@ -55,7 +55,7 @@ std::optional<KeyStroke> KeyboardLayouts::KeyFor(std::u16string_view character,
   if (found == cache_->keys.end()) {
     const CurrentLayout& layout = *last;
     CharacterKeys::Translate translate = [&layout](CGKeyCode key, CGEventFlags flags) {
-      return TranslateKey(layout, key, ModifierKeyState(flags));
+      return TranslateKey(layout, key, platform::ModifierKeyState(flags));
     };
     found = cache_->keys.emplace(table, CharacterKeys(translate, table)).first;
   }

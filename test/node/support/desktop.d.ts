@@ -16,6 +16,8 @@ export interface KeyboardEvent {
   units: number[];        // the UTF-16 units set with CGEventKeyboardSetUnicodeString ([] if none)
   text: string;           // the same units as a JavaScript string
   tap: number;            // the tap location it was posted to
+  characters: string;     // what the current keyboard layout types for the key with these flags,
+                          // Command included; a dead key gives its accent ('' if nothing)
 }
 
 

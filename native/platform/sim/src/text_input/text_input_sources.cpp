@@ -11,6 +11,7 @@
 #include "core_foundation/cf_data.h"
 #include "core_foundation/cf_values.h"
 #include "instrumentation/call_trace.h"
+#include "platform/modifier_key_state.h"
 #include "sim/keyboard_layout.h"
 #include "sim/text_input_sources.h"
 #include "text_input/layout_data.h"
@@ -93,6 +94,25 @@ std::string CurrentKeyboardLayout() {
   Sources& sources = State();
   std::lock_guard<std::mutex> lock(sources.mutex);
   return tables[sources.current]->name;
+}
+
+std::u16string TypeOnCurrentLayout(CGKeyCode key, CGEventFlags flags, UInt32* deadKeyState) {
+  Sources& sources = State();
+  std::size_t current;
+  {
+    std::lock_guard<std::mutex> lock(sources.mutex);
+    current = sources.current;
+  }
+  const void* data = static_cast<const __CFData*>(sources.properties[current].data)->bytes.data();
+  UInt32 none = 0;
+  UniChar units[8];
+  UniCharCount length = 0;
+  const OSStatus status =
+      TranslateKey(data, key, kUCKeyActionDown, platform::ModifierKeyState(flags),
+                   deadKeyState != nullptr ? 0 : kUCKeyTranslateNoDeadKeysMask,
+                   deadKeyState != nullptr ? deadKeyState : &none, 8, &length, units);
+  if (status != 0) return {};
+  return std::u16string(reinterpret_cast<const char16_t*>(units), length);
 }
 
 }  // namespace sim

@@ -74,14 +74,10 @@ const LayoutTable* LayoutOfData(const void* data) {
   return tables[header.index];
 }
 
-}  // namespace sim
-
-extern "C" OSStatus UCKeyTranslate(const UCKeyboardLayout* keyLayoutPtr, UInt16 virtualKeyCode,
-                                   UInt16 keyAction, UInt32 modifierKeyState, UInt32,
-                                   OptionBits keyTranslateOptions, UInt32* deadKeyState,
-                                   UniCharCount maxStringLength, UniCharCount* actualStringLength,
-                                   UniChar unicodeString[]) {
-  if (sim::Tracing()) sim::TraceCall("UCKeyTranslate " + std::to_string(virtualKeyCode));
+OSStatus TranslateKey(const void* keyLayoutPtr, UInt16 virtualKeyCode, UInt16 keyAction,
+                      UInt32 modifierKeyState, OptionBits keyTranslateOptions,
+                      UInt32* deadKeyState, UniCharCount maxStringLength,
+                      UniCharCount* actualStringLength, UniChar unicodeString[]) {
   const sim::LayoutTable* table = sim::LayoutOfData(keyLayoutPtr);
   if (table == nullptr || deadKeyState == nullptr || actualStringLength == nullptr ||
       (unicodeString == nullptr && maxStringLength > 0) || keyAction > kUCKeyActionDisplay) {
@@ -124,4 +120,17 @@ extern "C" OSStatus UCKeyTranslate(const UCKeyboardLayout* keyLayoutPtr, UInt16 
   std::memcpy(unicodeString, output.data(), output.size() * sizeof(UniChar));
   *actualStringLength = output.size();
   return 0;
+}
+
+}  // namespace sim
+
+extern "C" OSStatus UCKeyTranslate(const UCKeyboardLayout* keyLayoutPtr, UInt16 virtualKeyCode,
+                                   UInt16 keyAction, UInt32 modifierKeyState, UInt32,
+                                   OptionBits keyTranslateOptions, UInt32* deadKeyState,
+                                   UniCharCount maxStringLength, UniCharCount* actualStringLength,
+                                   UniChar unicodeString[]) {
+  if (sim::Tracing()) sim::TraceCall("UCKeyTranslate " + std::to_string(virtualKeyCode));
+  return sim::TranslateKey(keyLayoutPtr, virtualKeyCode, keyAction, modifierKeyState,
+                           keyTranslateOptions, deadKeyState, maxStringLength, actualStringLength,
+                           unicodeString);
 }

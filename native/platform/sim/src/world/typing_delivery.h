@@ -1,5 +1,7 @@
 // Keyboard events reaching the simulated desktop's applications: the frontmost application's
-// focused text element takes each posted key as a text field would.
+// focused text element takes each posted key as a text field would, reading a key without units
+// on the current keyboard layout, as AppKit's text input does (a dead key's accent waits, per
+// application, for the next key).
 #pragma once
 
 #include "sim/text_field.h"
