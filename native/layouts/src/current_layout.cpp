@@ -18,7 +18,8 @@ std::string Utf8(CFStringRef string) {
 
 std::optional<CurrentLayout> CopyCurrentLayout() {
   CurrentLayout layout;
-  layout.source = platform::CfPtr<TISInputSourceRef>::Adopt(TISCopyCurrentKeyboardLayoutInputSource());
+  layout.source =
+      platform::CfPtr<TISInputSourceRef>::Adopt(TISCopyCurrentKeyboardLayoutInputSource());
   if (!layout.source) return std::nullopt;
   // Gets, not copies: the values belong to the source.
   auto data = static_cast<CFDataRef>(
@@ -40,9 +41,9 @@ std::u16string TranslateKey(const CurrentLayout& layout, CGKeyCode keyCode,
   UInt32 deadKeyState = 0;
   UniChar units[8];
   UniCharCount length = 0;
-  const OSStatus status = UCKeyTranslate(layout.data, keyCode, kUCKeyActionDown, modifierKeyState,
-                                         layout.keyboardType, 0, &deadKeyState, sizeof units / sizeof units[0], &length,
-                                         units);
+  const OSStatus status =
+      UCKeyTranslate(layout.data, keyCode, kUCKeyActionDown, modifierKeyState, layout.keyboardType,
+                     0, &deadKeyState, sizeof units / sizeof units[0], &length, units);
   if (status != 0 || deadKeyState != 0) return {};
   return std::u16string(reinterpret_cast<const char16_t*>(units), length);
 }

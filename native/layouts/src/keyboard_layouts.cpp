@@ -38,8 +38,7 @@ std::optional<KeyboardLayoutInfo> KeyboardLayouts::Current() {
   return KeyboardLayoutInfo{layout->inputSourceId, layout->localizedName};
 }
 
-std::optional<KeyStroke> KeyboardLayouts::KeyFor(std::u16string_view character,
-                                                 CGEventFlags held) {
+std::optional<KeyStroke> KeyboardLayouts::KeyFor(std::u16string_view character, CGEventFlags held) {
   if (!IsOneCharacter(character)) return std::nullopt;
   std::optional<CurrentLayout> now = CopyCurrentLayout();
   if (!now || now->data == nullptr) return std::nullopt;

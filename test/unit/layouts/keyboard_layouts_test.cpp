@@ -105,8 +105,8 @@ TEST_F(KeyboardLayouts, TakeOneCharacterOnly) {
   layouts::KeyboardLayouts keyboard;
   EXPECT_FALSE(keyboard.KeyFor(u"", 0));
   EXPECT_FALSE(keyboard.KeyFor(u"ab", 0));
-  EXPECT_FALSE(keyboard.KeyFor(u"\xD83D", 0));          // half a pair
-  EXPECT_FALSE(keyboard.KeyFor(u"\xD83D\xDE00", 0));    // a whole pair no key types
+  EXPECT_FALSE(keyboard.KeyFor(u"\xD83D", 0));        // half a pair
+  EXPECT_FALSE(keyboard.KeyFor(u"\xD83D\xDE00", 0));  // a whole pair no key types
 }
 
 TEST_F(KeyboardLayouts, TranslateEachLayoutOnceAndAgainWhenItChanges) {

@@ -54,7 +54,8 @@ Typed Translate(const UCKeyboardLayout* data, UInt16 key, UInt32 modifiers, UInt
   UniCharCount length = 99;
   OSStatus status = UCKeyTranslate(data, key, kUCKeyActionDown, modifiers, LMGetKbdType(), options,
                                    deadKeyState, room, &length, units);
-  return {status, std::u16string(reinterpret_cast<const char16_t*>(units), status == 0 ? length : 0)};
+  return {status,
+          std::u16string(reinterpret_cast<const char16_t*>(units), status == 0 ? length : 0)};
 }
 
 TEST_F(TextInputSources, TheCurrentLayoutSaysWhichItIsAndResetSelectsUs) {
@@ -107,17 +108,28 @@ TEST_F(TextInputSources, KeysTypeTheLayoutsCharactersPerModifierState) {
     std::u16string typed;
   };
   const Case cases[] = {
-      {"us", 0x00, 0, u"a"},               {"us", 0x00, kShift, u"A"},
-      {"us", 0x00, kOption, u"å"},         {"us", 0x00, kShift | kOption, u"Å"},
-      {"us", 0x09, kCommand, u"v"},        {"dvorak", 0x09, 0, u"k"},
-      {"dvorak", 0x2F, 0, u"v"},           {"dvorak", 0x2F, kCommand, u"v"},
-      {"dvorak-qwerty", 0x2F, 0, u"v"},    {"dvorak-qwerty", 0x2F, kCommand, u"."},
-      {"dvorak-qwerty", 0x09, kCommand, u"v"}, {"dvorak-qwerty", 0x09, kCommand | kShift, u"V"},
-      {"french", 0x0C, 0, u"a"},           {"french", 0x13, 0, u"é"},
-      {"french", 0x13, kShift, u"2"},      {"french", 0x0A, 0, u"@"},
-      {"german", 0x10, 0, u"z"},           {"german", 0x1B, 0, u"ß"},
-      {"german", 0x25, kOption, u"@"},     {"russian", 0x06, 0, u"я"},
-      {"russian", 0x09, kCommand, u"м"},   {"us", 0x7A, 0, u""},  // F1 types nothing
+      {"us", 0x00, 0, u"a"},
+      {"us", 0x00, kShift, u"A"},
+      {"us", 0x00, kOption, u"å"},
+      {"us", 0x00, kShift | kOption, u"Å"},
+      {"us", 0x09, kCommand, u"v"},
+      {"dvorak", 0x09, 0, u"k"},
+      {"dvorak", 0x2F, 0, u"v"},
+      {"dvorak", 0x2F, kCommand, u"v"},
+      {"dvorak-qwerty", 0x2F, 0, u"v"},
+      {"dvorak-qwerty", 0x2F, kCommand, u"."},
+      {"dvorak-qwerty", 0x09, kCommand, u"v"},
+      {"dvorak-qwerty", 0x09, kCommand | kShift, u"V"},
+      {"french", 0x0C, 0, u"a"},
+      {"french", 0x13, 0, u"é"},
+      {"french", 0x13, kShift, u"2"},
+      {"french", 0x0A, 0, u"@"},
+      {"german", 0x10, 0, u"z"},
+      {"german", 0x1B, 0, u"ß"},
+      {"german", 0x25, kOption, u"@"},
+      {"russian", 0x06, 0, u"я"},
+      {"russian", 0x09, kCommand, u"м"},
+      {"us", 0x7A, 0, u""},  // F1 types nothing
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.layout) + " key " + std::to_string(c.key) + " modifiers " +

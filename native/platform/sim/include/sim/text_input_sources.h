@@ -48,9 +48,9 @@ TISInputSourceRef TISCopyCurrentKeyboardLayoutInputSource(void);
 // The property's value, owned by the input source (a get, not a copy), or null.
 void* TISGetInputSourceProperty(TISInputSourceRef inputSource, CFStringRef propertyKey);
 
-extern const CFStringRef kTISPropertyInputSourceID;          // CFString
-extern const CFStringRef kTISPropertyLocalizedName;          // CFString
-extern const CFStringRef kTISPropertyUnicodeKeyLayoutData;   // CFData of "uchr" data
+extern const CFStringRef kTISPropertyInputSourceID;         // CFString
+extern const CFStringRef kTISPropertyLocalizedName;         // CFString
+extern const CFStringRef kTISPropertyUnicodeKeyLayoutData;  // CFData of "uchr" data
 
 // The physical keyboard's type, for UCKeyTranslate.
 UInt8 LMGetKbdType(void);

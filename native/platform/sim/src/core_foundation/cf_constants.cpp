@@ -29,8 +29,12 @@ Forever<__CFString> gLayoutDataKey(u"TISPropertyUnicodeKeyLayoutData", std::size
 }  // namespace
 
 std::vector<sim::Object*> sim::StaticObjects() {
-  return {&gTrue.object,           &gFalse.object,           &gDefaultModeName.object,
-          &gCommonModesName.object, &gInputSourceIdKey.object, &gLocalizedNameKey.object,
+  return {&gTrue.object,
+          &gFalse.object,
+          &gDefaultModeName.object,
+          &gCommonModesName.object,
+          &gInputSourceIdKey.object,
+          &gLocalizedNameKey.object,
           &gLayoutDataKey.object};
 }
 

@@ -24,9 +24,9 @@ const LayoutTable* LayoutOfData(const void* data);
 
 // UCKeyTranslate without the call trace, for the stand-in's own use (uc_key_translate.cpp).
 OSStatus TranslateKey(const void* keyLayoutPtr, UInt16 virtualKeyCode, UInt16 keyAction,
-                      UInt32 modifierKeyState, OptionBits keyTranslateOptions,
-                      UInt32* deadKeyState, UniCharCount maxStringLength,
-                      UniCharCount* actualStringLength, UniChar unicodeString[]);
+                      UInt32 modifierKeyState, OptionBits keyTranslateOptions, UInt32* deadKeyState,
+                      UniCharCount maxStringLength, UniCharCount* actualStringLength,
+                      UniChar unicodeString[]);
 
 // What a key going down types on the current layout with these flags, as an application's text
 // input does: with the dead-key state given (and left for the next key), or, with none, as the

@@ -6,6 +6,7 @@ namespace sim {
 namespace {
 
 // Virtual key codes (HIToolbox's Events.h, kVK_ANSI_A and on).
+// clang-format off
 enum : uint16_t {
   kA = 0x00, kS = 0x01, kD = 0x02, kF = 0x03, kH = 0x04, kG = 0x05, kZ = 0x06, kX = 0x07,
   kC = 0x08, kV = 0x09, kSection = 0x0A, kB = 0x0B, kQ = 0x0C, kW = 0x0D, kE = 0x0E, kR = 0x0F,
@@ -19,7 +20,6 @@ enum : uint16_t {
 // The dead-key bits of LayoutKey::dead.
 constexpr uint8_t kDeadOption = 4;
 
-// clang-format off
 const LayoutKey kUs[] = {
   {kA, {u"a", u"A", u"å", u"Å"}, 0}, {kB, {u"b", u"B", u"∫", u"ı"}, 0},
   {kC, {u"c", u"C", u"ç", u"Ç"}, 0}, {kD, {u"d", u"D", u"∂", u"Î"}, 0},
@@ -161,27 +161,21 @@ const LayoutKey kRussian[] = {
 };
 // clang-format on
 
-const LayoutTable kUsTable = {"us", u"com.apple.keylayout.US", u"U.S.", kUs, std::size(kUs),
+const LayoutTable kUsTable = {"us",   u"com.apple.keylayout.US", u"U.S.", kUs, std::size(kUs),
                               nullptr};
-const LayoutTable kDvorakTable = {"dvorak",          u"com.apple.keylayout.Dvorak",
-                                  u"Dvorak",         kDvorak,
-                                  std::size(kDvorak), nullptr};
+const LayoutTable kDvorakTable = {
+    "dvorak", u"com.apple.keylayout.Dvorak", u"Dvorak", kDvorak, std::size(kDvorak), nullptr};
 // Apple's Dvorak with QWERTY for Command chords: its keys are Dvorak's until Command is held.
-const LayoutTable kDvorakQwertyTable = {"dvorak-qwerty",
-                                        u"com.apple.keylayout.DVORAK-QWERTYCMD",
-                                        u"Dvorak - QWERTY ⌘",
-                                        kDvorak,
-                                        std::size(kDvorak),
-                                        &kUsTable};
-const LayoutTable kFrenchTable = {"french",          u"com.apple.keylayout.French",
-                                  u"French",         kFrench,
-                                  std::size(kFrench), nullptr};
-const LayoutTable kGermanTable = {"german",          u"com.apple.keylayout.German",
-                                  u"German",         kGerman,
-                                  std::size(kGerman), nullptr};
-const LayoutTable kRussianTable = {"russian",          u"com.apple.keylayout.Russian",
-                                   u"Russian",         kRussian,
-                                   std::size(kRussian), nullptr};
+const LayoutTable kDvorakQwertyTable = {
+    "dvorak-qwerty",      u"com.apple.keylayout.DVORAK-QWERTYCMD",
+    u"Dvorak - QWERTY ⌘", kDvorak,
+    std::size(kDvorak),   &kUsTable};
+const LayoutTable kFrenchTable = {
+    "french", u"com.apple.keylayout.French", u"French", kFrench, std::size(kFrench), nullptr};
+const LayoutTable kGermanTable = {
+    "german", u"com.apple.keylayout.German", u"German", kGerman, std::size(kGerman), nullptr};
+const LayoutTable kRussianTable = {
+    "russian", u"com.apple.keylayout.Russian", u"Russian", kRussian, std::size(kRussian), nullptr};
 
 const LayoutTable* const kTables[] = {&kUsTable,     &kDvorakTable, &kDvorakQwertyTable,
                                       &kFrenchTable, &kGermanTable, &kRussianTable};

@@ -17,7 +17,8 @@
 #include "text_input/layout_data.h"
 
 struct __TISInputSource : sim::Object {
-  explicit __TISInputSource(std::size_t layout) : Object(sim::kTypeTISInputSource), layout(layout) {}
+  explicit __TISInputSource(std::size_t layout)
+      : Object(sim::kTypeTISInputSource), layout(layout) {}
   std::string Describe() const override { return "TISInputSource " + std::to_string(layout); }
   std::size_t layout;
 };

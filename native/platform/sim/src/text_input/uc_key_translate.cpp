@@ -75,9 +75,9 @@ const LayoutTable* LayoutOfData(const void* data) {
 }
 
 OSStatus TranslateKey(const void* keyLayoutPtr, UInt16 virtualKeyCode, UInt16 keyAction,
-                      UInt32 modifierKeyState, OptionBits keyTranslateOptions,
-                      UInt32* deadKeyState, UniCharCount maxStringLength,
-                      UniCharCount* actualStringLength, UniChar unicodeString[]) {
+                      UInt32 modifierKeyState, OptionBits keyTranslateOptions, UInt32* deadKeyState,
+                      UniCharCount maxStringLength, UniCharCount* actualStringLength,
+                      UniChar unicodeString[]) {
   const sim::LayoutTable* table = sim::LayoutOfData(keyLayoutPtr);
   if (table == nullptr || deadKeyState == nullptr || actualStringLength == nullptr ||
       (unicodeString == nullptr && maxStringLength > 0) || keyAction > kUCKeyActionDisplay) {
