@@ -35,9 +35,11 @@ class KeyboardLayouts {
   std::optional<KeyboardLayoutInfo> Current();
 
   // The key that types `character` (one UTF-16 unit, or a surrogate pair) on the current layout
-  // while the modifiers in `held` are down (Command and Control count; Shift and Option are
-  // added as the key needs them). Without Shift or Option if it can, then Shift, Option,
-  // Shift-Option. Nullopt when no key types it, or there is no layout.
+  // while the Command and Control of `held` are down, as layouts such as "Dvorak - QWERTY ⌘"
+  // switch keys under Command. Its flags are all the Shift and Option the key needs (the Shift
+  // and Option of `held` are not taken as held): none if it can, then Shift, Option,
+  // Shift-Option, the lowest key code first. Nullopt when no key types it by itself (a dead key
+  // types nothing by itself), or there is no layout.
   std::optional<KeyStroke> KeyFor(std::u16string_view character, CGEventFlags held);
 
  private:
