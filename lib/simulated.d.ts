@@ -34,6 +34,12 @@ declare namespace desktop {
     text: string;
     /** The tap it was posted to. */
     tap: number;
+    /**
+     * What the current keyboard layout types for the key with these flags, Command included
+     * (a dead key gives its accent; '' when nothing): the character a chord stands for, so
+     * Command with key 9 is "v" on U.S. and "." on Dvorak.
+     */
+    characters: string;
   }
 
   export interface SimulatedElement {
@@ -157,6 +163,10 @@ declare namespace desktop {
   }
 
   /** One event of ostwick, as start()'s callback received it. */
+  /** The simulated desktop's keyboard layouts (see setKeyboardLayout). */
+  export type KeyboardLayoutName =
+    | 'us' | 'dvorak' | 'dvorak-qwerty' | 'french' | 'german' | 'russian';
+
   export type OstwickEvent = [kind: 'app' | 'focus' | 'value', payload: string];
 
   /** ostwick's events, kept for a test to wait on (collectEvents()). */
@@ -233,6 +243,16 @@ declare namespace desktop {
      * releases them.
      */
     holdModifiers(mask: number): void;
+
+    /**
+     * Selects the current keyboard layout, which the text input sources report and keys type
+     * with: "us" (U.S., the layout after reset()), "dvorak", "dvorak-qwerty" ("Dvorak - QWERTY ⌘",
+     * QWERTY while Command is held), "french" (AZERTY), "german" (QWERTZ), "russian". Throws for
+     * any other name.
+     */
+    setKeyboardLayout(name: KeyboardLayoutName): void;
+    /** The current keyboard layout's name. */
+    keyboardLayout(): KeyboardLayoutName;
 
     /** Presses Fn: every watcher from startFnWatcher that still runs writes "fnDown". */
     pressFn(): void;

@@ -272,6 +272,13 @@ const desktop = {
     control.setModifierFlags(flags);
   },
 
+  // The current keyboard layout ("us" after a reset): what the text input sources report and
+  // what keys type on it.
+  setKeyboardLayout(name) {
+    control.setKeyboardLayout(name);
+  },
+  keyboardLayout: () => control.keyboardLayout(),
+
   // Fn, for every watcher that startFnWatcher started and that still runs.
   // Secure input that moved on its own (an application that ostwick activated, with a password
   // field focused) is told first, so that the watchers hear it before this Fn value, as a Mac's

@@ -89,3 +89,27 @@ test('read-backs give each value in the form setValue takes, and the frontmost a
   assert.throws(() => desktop.elementValue(99), /no such element/);
   assert.throws(() => desktop.selectedRange('1'), TypeError);
 });
+
+test('a key posted by its code types what the current layout gives it; a chord acts on and is recorded with its layout character', async () => {
+  const field = focusedField('', 0);
+  const r = await startRecording(ostwick);
+  for (const [layout, typed] of [['us', 'v'], ['dvorak', 'k'], ['russian', 'м'], ['french', 'v']]) {
+    desktop.setKeyboardLayout(layout);
+    assert.equal(ostwick.postKeyChord(keyCodes.v), true);
+  }
+  await pumpAndSettle(desktop);
+  assert.equal(desktop.elementValue(field), 'vkмv');
+  r.take();
+
+  desktop.setKeyboardLayout('dvorak-qwerty');
+  ostwick.postKeyChord(keyCodes.v, kCommand);
+  ostwick.postKeyChord(0x2F, kCommand);  // Dvorak's v, QWERTY's period
+  desktop.setKeyboardLayout('french');
+  ostwick.postKeyChord(kKeyA, kCommand);  // the key of q on AZERTY: no select all
+  await pumpAndSettle(desktop);
+  const downs = desktop.keyboardEvents().filter((event) => event.keyDown);
+  assert.deepEqual(downs.slice(-3).map((event) => event.characters), ['v', '.', 'q']);
+  assert.deepEqual(r.take(), []);
+  assert.equal(desktop.elementValue(field), 'vkмv');
+  assert.deepEqual(desktop.selectedRange(field), { location: 4, length: 0 });
+});

@@ -234,6 +234,21 @@ test('records are kept only when switched on, and reset forgets them', () => {
   }
 });
 
+test('the keyboard layout is chosen by name, an unknown name is refused, and reset selects U.S.', () => {
+  scene();
+  assert.strictEqual(desktop.keyboardLayout(), 'us');
+  for (const name of ['dvorak', 'dvorak-qwerty', 'french', 'german', 'russian', 'us']) {
+    desktop.setKeyboardLayout(name);
+    assert.strictEqual(desktop.keyboardLayout(), name);
+  }
+  desktop.setKeyboardLayout('german');
+  assert.throws(() => desktop.setKeyboardLayout('colemak'), /one of us, dvorak, dvorak-qwerty/);
+  assert.throws(() => desktop.setKeyboardLayout(7), TypeError);
+  assert.strictEqual(desktop.keyboardLayout(), 'german');
+  desktop.reset();
+  assert.strictEqual(desktop.keyboardLayout(), 'us');
+});
+
 test('loading the entry point does not keep a host alive, started or idle', () => {
   const script = path.join(installed.app, 'idle_host.js');
   fs.writeFileSync(script, `
@@ -284,8 +299,11 @@ desktop.setAutoRun(false);
 desktop.setHost('plain');
 desktop.setPostEventAccess(false);
 desktop.setSystemVersion(14);
+desktop.setKeyboardLayout('dvorak-qwerty');
+const layout: desktop.KeyboardLayoutName = desktop.keyboardLayout();
 watcher.stop();
 void text; void caret; void simulated; void batch; void kind; void payload; void holder;
+void layout;
 `);
   fs.writeFileSync(path.join(installed.app, 'tsconfig.json'), JSON.stringify({
     compilerOptions: { strict: true, module: 'nodenext', moduleResolution: 'nodenext',

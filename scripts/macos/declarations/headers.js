@@ -5,7 +5,9 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { run } = require('./tools');
 
-const kHeaders = ['core_foundation.h', 'accessibility.h', 'core_graphics.h', 'iokit_hid.h'];
+const kHeaders = [
+  'core_foundation.h', 'accessibility.h', 'core_graphics.h', 'iokit_hid.h', 'text_input_sources.h',
+];
 
 function headerFiles(headersDir) {
   return kHeaders.map((name) => path.resolve(headersDir, 'sim', name));

@@ -2,8 +2,10 @@
 // Compares the simulated desktop's platform declarations with the macOS SDK's.
 //
 // The stand-in headers (native/platform/sim/include/sim/) declare CoreFoundation,
-// ApplicationServices, CoreGraphics and IOKit operations under Apple's names so that the same
-// core source compiles against either. Whether they really are the SDK's is not something a
+// ApplicationServices, CoreGraphics, IOKit, CoreServices and HIToolbox operations under Apple's
+// names so that the same core source compiles against either. (The SDK has no HIToolbox headers:
+// the text input sources are compared with the macOS build's own declarations of them,
+// native/platform/include/platform/mac/hitoolbox_text_input_mac.h.) Whether they really are the SDK's is not something a
 // Linux build can tell, so this script reads what the stand-in declares (clang's AST of the
 // headers, and their #define lines) and writes a C++ file of static_asserts that, compiled
 // against the SDK, fails wherever a declaration differs: a function's type, a typedef's type, an

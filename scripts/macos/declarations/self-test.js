@@ -28,6 +28,12 @@ const kMutations = [
     find: /^(\s*)CGFloat(\s+y;)/,
     replace: '$1float$2',
   },
+  {
+    name: 'a parameter\'s type in CoreServices',
+    header: 'text_input_sources.h',
+    find: /^(.*)UInt32(\s+keyboardType\b)/,
+    replace: '$1UInt16$2',
+  },
 ];
 
 // Changes one declaration at a time in a copy of the headers and checks that the check then

@@ -16,7 +16,15 @@ export interface KeyboardEvent {
   units: number[];        // the UTF-16 units set with CGEventKeyboardSetUnicodeString ([] if none)
   text: string;           // the same units as a JavaScript string
   tap: number;            // the tap location it was posted to
+  characters: string;     // what the current keyboard layout types for the key with these flags,
+                          // Command included; a dead key gives its accent ('' if nothing)
 }
+
+
+// The simulated desktop's keyboard layouts: U.S., Dvorak, "Dvorak - QWERTY ⌘" (QWERTY while
+// Command is held), French (AZERTY), German (QWERTZ), Russian.
+export type KeyboardLayoutName =
+  'us' | 'dvorak' | 'dvorak-qwerty' | 'french' | 'german' | 'russian';
 
 export interface Control {
   // Forgets every application, element, observer registration, event, call and injected failure,
@@ -102,6 +110,10 @@ export interface Control {
   // The HID system's modifier state as CGEventFlags (e.g. 0x100000 Command held): every keyboard
   // event created while it is set carries these flags besides 0x100, as on macOS. reset() clears it.
   setModifierFlags(flags: number): void;
+  // The current keyboard layout, as the text input sources report it and UCKeyTranslate types
+  // with; reset() selects "us".
+  setKeyboardLayout(name: KeyboardLayoutName): void;
+  keyboardLayout(): KeyboardLayoutName;
 
   // Elements of an application. Returns the element id (> 0). selectedRange: the
   // "AXSelectedTextRange" attribute (missing when absent/null). parent: its "AXParent" (default

@@ -26,6 +26,13 @@ sim::KeyPress Down(CGKeyCode key, CGEventFlags flags = 0, std::u16string_view un
 
 sim::KeyPress Typed(std::u16string_view units) { return Down(sim::kKeyA, kCreated, units); }
 
+// A key as the layout reads it: `characters` is what the layout types for it with `flags`.
+sim::KeyPress OnLayout(CGKeyCode key, CGEventFlags flags, std::u16string_view characters) {
+  sim::KeyPress press = Down(key, flags);
+  press.characters = characters;
+  return press;
+}
+
 sim::KeyPress Up(CGKeyCode key, std::u16string_view units = u"") { return {key, false, 0, units}; }
 
 // "a", a pair (U+1F600) at units 1 and 2, "b".
@@ -194,14 +201,14 @@ TEST(TextField, EditsForOneKey) {
       {"command-A selects everything",
        kWithPair,
        {1, 0},
-       Down(sim::kKeyA, kCommand | kCreated),
+       OnLayout(sim::kKeyA, kCommand | kCreated, u"a"),
        kWithPair,
        {0, 4},
        Change::kSelection},
       {"command-A of empty text selects nothing new",
        u"",
        {0, 0},
-       Down(sim::kKeyA, kCommand),
+       OnLayout(sim::kKeyA, kCommand, u"a"),
        u"",
        {0, 0},
        Change::kNone},
@@ -222,10 +229,49 @@ TEST(TextField, EditsForOneKey) {
       {"command-control-A is not select all",
        u"ab",
        {1, 0},
-       Down(sim::kKeyA, kCommand | kControl),
+       OnLayout(sim::kKeyA, kCommand | kControl, u"a"),
        u"ab",
        {1, 0},
        Change::kNone},
+      {"command-A is the key that types a on the layout, wherever it is (French: key 12)",
+       u"ab",
+       {1, 0},
+       OnLayout(12, kCommand, u"a"),
+       u"ab",
+       {0, 2},
+       Change::kSelection},
+      {"command with key 0 is not select all where that key types q (French)",
+       u"ab",
+       {1, 0},
+       OnLayout(sim::kKeyA, kCommand, u"q"),
+       u"ab",
+       {1, 0},
+       Change::kNone},
+      {"a key without units types its layout characters",
+       u"ab",
+       {1, 1},
+       OnLayout(sim::kKeyA, 0, u"ф"),
+       u"aф",
+       {2, 0},
+       Change::kText},
+      {"a key without units or layout characters (a dead key) types nothing",
+       u"ab",
+       {1, 0},
+       OnLayout(0x0E, kOption, u""),
+       u"ab",
+       {1, 0},
+       Change::kNone},
+      {"units win over the layout characters",
+       u"ab",
+       {2, 0},
+       [] {
+         sim::KeyPress press = OnLayout(sim::kKeyA, kCreated, u"a");
+         press.units = u"xyz";
+         return press;
+       }(),
+       u"abxyz",
+       {5, 0},
+       Change::kText},
       {"command-delete is a chord",
        u"ab",
        {1, 0},
@@ -358,7 +404,8 @@ TEST(TextField, AnAnchorHoldsOnlyForTheSelectionItLeft) {
 }
 
 TEST(TextField, SelectAllThenTypeReplacesEverything) {
-  sim::TextFieldEdit all = sim::EditTextField(u"hello", {2, 0}, Down(sim::kKeyA, kCommand));
+  sim::TextFieldEdit all =
+      sim::EditTextField(u"hello", {2, 0}, OnLayout(sim::kKeyA, kCommand, u"a"));
   sim::TextFieldEdit typed = sim::EditTextField(all.text, all.selection, Typed(u"bye"));
   EXPECT_EQ(typed.text, u"bye");
   EXPECT_EQ(typed.selection.location, 3);

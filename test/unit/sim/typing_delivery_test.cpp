@@ -11,6 +11,7 @@
 #include "sim/calls.h"
 #include "sim/desktop.h"
 #include "sim/keyboard_events.h"
+#include "sim/keyboard_layout.h"
 #include "sim/objects.h"
 #include "sim/run_loop.h"
 #include "sim/text_field.h"
@@ -116,6 +117,82 @@ TEST_F(TypingDelivery, CaretMovesSetTheRangeOnlyAndPostNothing) {
   ExpectRange(RangeOf(field_), 0, 5);
   EXPECT_EQ(sim::PumpMainRunLoop(), 0u);
   EXPECT_TRUE(g_notifications.empty());
+}
+
+// A key without units types what the current layout gives it, as the application's text input
+// reads the key code on the layout (UCKeyTranslate); a dead key's accent waits for the next key.
+TEST_F(TypingDelivery, KeysWithoutUnitsTypeTheCurrentLayoutsCharacters) {
+  struct Case {
+    const char* layout;
+    CGKeyCode key;
+    CGEventFlags flags;
+    std::u16string typed;
+  };
+  const Case cases[] = {
+      {"us", 0x00, 0, u"a"},
+      {"us", 0x00, kCGEventFlagMaskShift, u"A"},
+      {"us", 0x01, kCGEventFlagMaskAlternate, u"ß"},
+      {"dvorak", 0x09, 0, u"k"},
+      {"dvorak-qwerty", 0x09, 0, u"k"},
+      {"french", 0x13, 0, u"é"},
+      {"german", 0x10, 0, u"z"},
+      {"russian", 0x06, kCGEventFlagMaskShift, u"Я"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layout);
+    ASSERT_TRUE(sim::SetKeyboardLayout(c.layout));
+    ASSERT_TRUE(sim::SetElementValue(field_, ElementValue::Text(u"")));
+    Press(c.key, u"", c.flags);
+    EXPECT_EQ(ValueOf(field_).text, c.typed);
+  }
+}
+
+TEST_F(TypingDelivery, ADeadKeyWaitsForTheNextKeyInItsApplication) {
+  Press(0x0E, u"", kCGEventFlagMaskAlternate);  // U.S. Option-E: the acute accent, held
+  EXPECT_EQ(ValueOf(field_).text, u"hello");
+  Press(0x0E);
+  EXPECT_EQ(ValueOf(field_).text, u"heéllo");
+  Press(0x0E, u"", kCGEventFlagMaskAlternate);
+  Press(0x07);  // x takes no accent: both are typed
+  EXPECT_EQ(ValueOf(field_).text, u"heé´xllo");
+  Press(0x0E);
+  EXPECT_EQ(ValueOf(field_).text, u"heé´xello");
+}
+
+// A chord acts on the character its key stands for on the layout, and is recorded with it.
+TEST_F(TypingDelivery, ChordsActOnAndAreRecordedWithTheLayoutsCharacter) {
+  const CGEventFlags kCommand = kCGEventFlagMaskCommand;
+  sim::SetKeyboardLayout("french");
+  Press(0x00, u"", kCommand);  // the key of q on AZERTY: not select all
+  ExpectRange(RangeOf(field_), 2, 0);
+  Press(0x0C, u"", kCommand);  // AZERTY's a
+  ExpectRange(RangeOf(field_), 0, 5);
+  EXPECT_EQ(ValueOf(field_).text, u"hello");
+  sim::ClearKeyboardEvents();
+  struct Case {
+    const char* layout;
+    CGKeyCode key;
+    std::u16string characters;
+  };
+  const Case cases[] = {
+      {"us", 0x09, u"v"},
+      {"dvorak", 0x09, u"k"},
+      {"dvorak-qwerty", 0x09, u"v"},  // QWERTY while Command is held
+      {"dvorak-qwerty", 0x2F, u"."},
+      {"russian", 0x09, u"м"},
+  };
+  for (const Case& c : cases) {
+    sim::SetKeyboardLayout(c.layout);
+    Press(c.key, u"", kCommand);
+  }
+  std::vector<sim::PostedKeyboardEvent> posted = sim::PostedKeyboardEvents();
+  ASSERT_EQ(posted.size(), 2 * std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].layout);
+    EXPECT_EQ(posted[2 * i].characters, cases[i].characters);
+    EXPECT_EQ(posted[2 * i + 1].characters, cases[i].characters);
+  }
+  EXPECT_EQ(ValueOf(field_).text, u"hello");  // chords type nothing
 }
 
 // Without the permission to post events the window server drops what the process posts.

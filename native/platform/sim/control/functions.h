@@ -49,6 +49,10 @@ Napi::Value TakeKeyFocus(const Napi::CallbackInfo& info);
 Napi::Value KeyFocus(const Napi::CallbackInfo& info);
 Napi::Value GlobalMessagingTimeout(const Napi::CallbackInfo& info);
 
+// The current keyboard layout (keyboard_layout_functions.cpp).
+Napi::Value SetKeyboardLayout(const Napi::CallbackInfo& info);
+Napi::Value KeyboardLayout(const Napi::CallbackInfo& info);
+
 // Failure injection (inject_function.cpp).
 Napi::Value Inject(const Napi::CallbackInfo& info);
 

@@ -25,6 +25,8 @@ constexpr Export kExports[] = {
     {"setSystemVersion", SetSystemVersion},
     {"setResponsive", SetResponsive},
     {"setModifierFlags", SetModifierFlags},
+    {"setKeyboardLayout", SetKeyboardLayout},
+    {"keyboardLayout", KeyboardLayout},
     {"addElement", AddElement},
     {"setValue", SetValue},
     {"setSelectedRange", SetSelectedRange},

@@ -52,6 +52,9 @@ Napi::Value KeyboardEvents(const Napi::CallbackInfo& info) {
     if (text.IsEmpty()) return Napi::Value();
     event.Set("text", text);
     event.Set("tap", Napi::Number::New(env, posted.tap));
+    Napi::Value characters = UnitString(env, posted.characters, "keyboardEvents");
+    if (characters.IsEmpty()) return Napi::Value();
+    event.Set("characters", characters);
     array.Set(i, event);
   }
   return array;

@@ -36,6 +36,7 @@ typedef const struct __CFString* CFStringRef;
 typedef const struct __CFNumber* CFNumberRef;
 typedef const struct __CFBoolean* CFBooleanRef;
 typedef const struct __CFArray* CFArrayRef;
+typedef const struct __CFData* CFDataRef;
 typedef const struct __CFDictionary* CFDictionaryRef;
 typedef struct __CFDictionary* CFMutableDictionaryRef;
 typedef struct __CFRunLoop* CFRunLoopRef;
@@ -89,6 +90,11 @@ CFNumberType CFNumberGetType(CFNumberRef number);
 CFTypeID CFBooleanGetTypeID(void);
 extern const CFBooleanRef kCFBooleanTrue;
 extern const CFBooleanRef kCFBooleanFalse;
+
+// Data: bytes that stay where they are while the object lives.
+CFTypeID CFDataGetTypeID(void);
+CFIndex CFDataGetLength(CFDataRef theData);
+const UInt8* CFDataGetBytePtr(CFDataRef theData);
 
 // Arrays and dictionaries. The callback structures have the framework's fields, but only the
 // CFType callbacks exist: containers retain what they hold, whatever callbacks they are given.

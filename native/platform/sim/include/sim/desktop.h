@@ -75,8 +75,9 @@ struct ObserverInfo {
 
 // Forgets every application, element, observer registration, activation handler, queued
 // notification, keyboard event, traced call and injected failure, and clears the faults. The
-// trust flag becomes true and recording is switched on. Objects still held by the code under
-// test stay valid objects, but no longer name anything in the world.
+// trust flag becomes true, recording is switched on and the keyboard layout is the U.S. one.
+// Objects still held by the code under test stay valid objects, but no longer name anything in
+// the world.
 void ResetDesktop();
 
 // False when pid is not positive or already runs. Applications are listed in the order added;

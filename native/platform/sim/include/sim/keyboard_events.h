@@ -15,6 +15,9 @@ struct PostedKeyboardEvent {
   CGEventFlags flags;    // at the time of the post
   std::u16string units;  // from CGEventKeyboardSetUnicodeString; empty when none was set
   CGEventTapLocation tap;
+  // What the current keyboard layout types for the key with these flags, Command included, as
+  // the key stands alone (a dead key: its accent); empty when nothing. A chord's character.
+  std::u16string characters;
 };
 
 // The flags a new keyboard event carries before anyone sets them, besides the modifier state.

@@ -24,6 +24,9 @@ struct KeyPress {
   bool keyDown;
   CGEventFlags flags;
   std::u16string_view units;  // from CGEventKeyboardSetUnicodeString; empty when none was set
+  // What the current keyboard layout types for the key with the event's flags, Command
+  // included (typing_delivery.cpp); empty when nothing, or for a dead key held for the next.
+  std::u16string_view characters = {};
 };
 
 // What Shift with an arrow leaves behind: the end of the selection that stays put (the anchor)
@@ -44,12 +47,14 @@ struct TextFieldEdit {
 
 // The field's answer to one event, starting from its text and selection (a selection outside the
 // text is first brought inside it). Only key downs edit:
-// - with Command or Control held, only Command-A acts (it selects everything); other chords do
-//   nothing, even when they carry units;
+// - with Command or Control held, only Command-A acts (it selects everything): Command with the
+//   key whose layout characters are "a" (or "A"), wherever the layout has it, as AppKit matches
+//   key equivalents by character; other chords do nothing, even when they carry units;
 // - otherwise units, when the event has any, replace the selection and the caret follows them;
 // - without units: Return types "\n"; Delete removes the selection or the character before the
 //   caret, Forward Delete the selection or the character after it; the left and right arrows
-//   collapse a selection to its start or end, or move the caret one character;
+//   collapse a selection to its start or end, or move the caret one character; any other key
+//   types its layout characters, as units would;
 // - Shift with the left or right arrow extends the selection by one character, as an
 //   NSTextView does: it moves the end away from the anchor (see SelectionAnchor), so that the
 //   reverse arrow takes the character back. A selection without an anchor (a caret, or one set

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core_foundation/cf_values.h"
+#include "sim/text_input_sources.h"
 
 namespace {
 
@@ -20,11 +21,21 @@ Forever<__CFBoolean> gTrue(true);
 Forever<__CFBoolean> gFalse(false);
 Forever<__CFString> gDefaultModeName(u"kCFRunLoopDefaultMode", std::size_t{21});
 Forever<__CFString> gCommonModesName(u"kCFRunLoopCommonModes", std::size_t{21});
+// The text input sources' property keys (HIToolbox), spelled as the framework spells them.
+Forever<__CFString> gInputSourceIdKey(u"TISPropertyInputSourceID", std::size_t{24});
+Forever<__CFString> gLocalizedNameKey(u"TISPropertyLocalizedName", std::size_t{24});
+Forever<__CFString> gLayoutDataKey(u"TISPropertyUnicodeKeyLayoutData", std::size_t{31});
 
 }  // namespace
 
 std::vector<sim::Object*> sim::StaticObjects() {
-  return {&gTrue.object, &gFalse.object, &gDefaultModeName.object, &gCommonModesName.object};
+  return {&gTrue.object,
+          &gFalse.object,
+          &gDefaultModeName.object,
+          &gCommonModesName.object,
+          &gInputSourceIdKey.object,
+          &gLocalizedNameKey.object,
+          &gLayoutDataKey.object};
 }
 
 extern "C" {
@@ -33,5 +44,8 @@ const CFBooleanRef kCFBooleanTrue = &gTrue.object;
 const CFBooleanRef kCFBooleanFalse = &gFalse.object;
 const CFStringRef kCFRunLoopDefaultMode = &gDefaultModeName.object;
 const CFStringRef kCFRunLoopCommonModes = &gCommonModesName.object;
+const CFStringRef kTISPropertyInputSourceID = &gInputSourceIdKey.object;
+const CFStringRef kTISPropertyLocalizedName = &gLocalizedNameKey.object;
+const CFStringRef kTISPropertyUnicodeKeyLayoutData = &gLayoutDataKey.object;
 
 }  // extern "C"

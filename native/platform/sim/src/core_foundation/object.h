@@ -16,6 +16,7 @@ enum TypeId : CFTypeID {
   kTypeNumber = 22,
   kTypeBoolean = 21,
   kTypeArray = 19,
+  kTypeData = 20,
   kTypeDictionary = 18,
   kTypeRunLoop = 43,
   kTypeRunLoopSource = 46,
@@ -28,6 +29,7 @@ enum TypeId : CFTypeID {
   kTypeAXObserver = 111,
   kTypeAXValue = 112,
   kTypeCGEvent = 120,
+  kTypeTISInputSource = 125,
   kTypeActivationObserver = 130,  // the workspace notification center's token
 };
 

@@ -11,6 +11,7 @@
 #include "sim/calls.h"
 #include "sim/core_graphics.h"
 #include "sim/keyboard_events.h"
+#include "text_input/layout_data.h"
 #include "world/typing_delivery.h"
 
 struct __CGEvent : sim::Object {
@@ -161,11 +162,15 @@ void CGEventPost(CGEventTapLocation tap, CGEventRef event) {
   if (!sim::PostEventAccess()) return;
   // Before the events mutex: delivery takes the world lock and queues a notification.
   sim::DeliverToFocusedElement({object->keyCode, object->keyDown, object->flags, object->units});
+  const bool recording = sim::Recording();
+  std::u16string characters;
+  if (recording) characters = sim::TypeOnCurrentLayout(object->keyCode, object->flags, nullptr);
   sim::Events& events = sim::State();
   std::lock_guard<std::mutex> lock(events.mutex);
   ++events.posted;
-  if (sim::Recording()) {
-    events.log.push_back({object->keyCode, object->keyDown, object->flags, object->units, tap});
+  if (recording) {
+    events.log.push_back({object->keyCode, object->keyDown, object->flags, object->units, tap,
+                          std::move(characters)});
   }
 }
 

@@ -9,6 +9,7 @@
 #include "sim/failures.h"
 #include "sim/held_calls.h"
 #include "sim/keyboard_events.h"
+#include "sim/keyboard_layout.h"
 #include "sim/objects.h"
 #include "workspace/workspace_notifications.h"
 #include "world/secure_input.h"
@@ -45,6 +46,7 @@ void ResetDesktop() {
   ReleaseHeldCall();
   ClearKeyboardEvents();
   SetModifierFlags(0);
+  SetKeyboardLayout("us");
   SetRecording(true);
   ClearCalls();
   ClearFaults();

@@ -74,6 +74,7 @@ void Type(std::u16string* text, Span* span, const KeyPress& key) {
       span->start = span->end = collapsed ? NextBoundary(*text, span->end) : span->end;
       break;
     default:
+      if (!key.characters.empty()) Replace(text, span, span->start, span->end, key.characters);
       break;
   }
 }
@@ -111,7 +112,8 @@ TextFieldEdit EditTextField(std::u16string_view text, CFRange selection, const K
     const bool shift = (key.flags & kCGEventFlagMaskShift) != 0;
     const bool arrow = key.units.empty() && IsArrow(key.keyCode);
     if (command || control) {
-      if (command && !control && key.keyCode == kKeyA) span = {0, edit.text.size()};
+      const bool selectAll = key.characters == u"a" || key.characters == u"A";
+      if (command && !control && selectAll) span = {0, edit.text.size()};
     } else if (arrow && option) {
       edit.anchor = anchor;  // word-wise motion: not modelled, nothing moves
     } else if (arrow && shift) {

@@ -1,6 +1,7 @@
 #include "world/typing_delivery.h"
 
 #include "accessibility/ax_objects.h"
+#include "text_input/layout_data.h"
 #include "world/world.h"
 
 namespace sim {
@@ -27,7 +28,17 @@ void DeliverToFocusedElement(const KeyPress& key) {
     CFRange selection = record->selectedRange.kind == ElementValue::Kind::kRange
                             ? record->selectedRange.range
                             : CFRange{static_cast<CFIndex>(text.size()), 0};
-    TextFieldEdit edit = EditTextField(text, selection, key, record->anchor);
+    // The application reads the key on the current layout: a chord by the characters its key
+    // stands for, a plain key without units by what it types, dead keys included.
+    KeyPress read = key;
+    std::u16string characters;
+    if ((key.flags & (kCGEventFlagMaskCommand | kCGEventFlagMaskControl)) != 0) {
+      characters = TypeOnCurrentLayout(key.keyCode, key.flags, nullptr);
+    } else if (key.units.empty()) {
+      characters = TypeOnCurrentLayout(key.keyCode, key.flags, &application->deadKeyState);
+    }
+    read.characters = characters;
+    TextFieldEdit edit = EditTextField(text, selection, read, record->anchor);
     record->anchor = edit.anchor;
     if (edit.change == TextFieldEdit::Change::kNone) return;
     record->selectedRange = ElementValue::Range(edit.selection.location, edit.selection.length);

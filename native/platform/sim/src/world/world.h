@@ -37,6 +37,9 @@ struct ApplicationRecord {
   std::optional<bool> enhancedUserInterface;
   // Which launch of a process this is: a pid is reused once its process is gone.
   unsigned long launch = 0;
+  // The accent a dead key left for the next key typed into the application (UCKeyTranslate's
+  // deadKeyState); 0: none.
+  UInt32 deadKeyState = 0;
 };
 
 struct ElementRecord {

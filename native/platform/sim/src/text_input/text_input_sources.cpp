@@ -1,0 +1,157 @@
+// The text input sources of the simulated desktop: the current keyboard layout as an input
+// source, its properties, and the keyboard type. As HIToolbox documents:
+// - TISCopyCurrentKeyboardLayoutInputSource hands out a reference the caller releases;
+// - TISGetInputSourceProperty gets (does not copy) a property owned by the source: its input
+//   source ID, its localized name, its "uchr" data as a CFData; null for a key it does not have.
+// Each layout's property values live for the whole process here, so their addresses stay the same
+// from one copy of the source to the next.
+#include <mutex>
+#include <vector>
+
+#include "core_foundation/cf_data.h"
+#include "core_foundation/cf_values.h"
+#include "instrumentation/call_trace.h"
+#include "platform/modifier_key_state.h"
+#include "sim/keyboard_layout.h"
+#include "sim/text_input_sources.h"
+#include "text_input/layout_data.h"
+
+struct __TISInputSource : sim::Object {
+  explicit __TISInputSource(std::size_t layout)
+      : Object(sim::kTypeTISInputSource), layout(layout) {}
+  std::string Describe() const override { return "TISInputSource " + std::to_string(layout); }
+  std::size_t layout;
+};
+
+namespace sim {
+namespace {
+
+struct LayoutProperties {
+  CFStringRef inputSourceId;
+  CFStringRef localizedName;
+  CFDataRef data;
+};
+
+struct Sources {
+  std::mutex mutex;
+  std::size_t current = 0;  // into LayoutTables()
+  std::vector<LayoutProperties> properties;
+};
+
+// Never destroyed: calls may come during exit. The property values are made once, immortal.
+Sources& State() {
+  static Sources* sources = [] {
+    auto* made = new Sources();
+    std::size_t count;
+    const LayoutTable* const* tables = LayoutTables(&count);
+    for (std::size_t i = 0; i < count; ++i) {
+      auto* id = new __CFString(std::u16string_view(tables[i]->inputSourceId));
+      auto* name = new __CFString(std::u16string_view(tables[i]->localizedName));
+      LayoutData header{kLayoutDataMagic, static_cast<uint32_t>(i)};
+      const auto* bytes = reinterpret_cast<const UInt8*>(&header);
+      auto* data = new __CFData(std::vector<UInt8>(bytes, bytes + sizeof header));
+      RegisterImmortal(id);
+      RegisterImmortal(name);
+      RegisterImmortal(data);
+      made->properties.push_back({id, name, data});
+    }
+    return made;
+  }();
+  return *sources;
+}
+
+bool SameText(CFStringRef a, CFStringRef b) {
+  auto* left = As<__CFString>(a, kTypeString, "TISGetInputSourceProperty");
+  auto* right = static_cast<const __CFString*>(b);
+  return left != nullptr && left->text() == right->text();
+}
+
+}  // namespace
+
+std::vector<std::string> KeyboardLayoutNames() {
+  std::size_t count;
+  const LayoutTable* const* tables = LayoutTables(&count);
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < count; ++i) names.emplace_back(tables[i]->name);
+  return names;
+}
+
+bool SetKeyboardLayout(std::string_view name) {
+  std::size_t count;
+  const LayoutTable* const* tables = LayoutTables(&count);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (name != tables[i]->name) continue;
+    Sources& sources = State();
+    std::lock_guard<std::mutex> lock(sources.mutex);
+    sources.current = i;
+    return true;
+  }
+  return false;
+}
+
+std::string CurrentKeyboardLayout() {
+  std::size_t count;
+  const LayoutTable* const* tables = LayoutTables(&count);
+  Sources& sources = State();
+  std::lock_guard<std::mutex> lock(sources.mutex);
+  return tables[sources.current]->name;
+}
+
+std::u16string TypeOnCurrentLayout(CGKeyCode key, CGEventFlags flags, UInt32* deadKeyState) {
+  Sources& sources = State();
+  std::size_t current;
+  {
+    std::lock_guard<std::mutex> lock(sources.mutex);
+    current = sources.current;
+  }
+  const void* data = static_cast<const __CFData*>(sources.properties[current].data)->bytes.data();
+  UInt32 none = 0;
+  UniChar units[8];
+  UniCharCount length = 0;
+  const OSStatus status =
+      TranslateKey(data, key, kUCKeyActionDown, platform::ModifierKeyState(flags),
+                   deadKeyState != nullptr ? 0 : kUCKeyTranslateNoDeadKeysMask,
+                   deadKeyState != nullptr ? deadKeyState : &none, 8, &length, units);
+  if (status != 0) return {};
+  return std::u16string(reinterpret_cast<const char16_t*>(units), length);
+}
+
+}  // namespace sim
+
+extern "C" {
+
+CFTypeID TISInputSourceGetTypeID(void) { return sim::kTypeTISInputSource; }
+
+TISInputSourceRef TISCopyCurrentKeyboardLayoutInputSource(void) {
+  if (sim::Tracing()) sim::TraceCall("TISCopyCurrentKeyboardLayoutInputSource");
+  sim::Sources& sources = sim::State();
+  std::size_t current;
+  {
+    std::lock_guard<std::mutex> lock(sources.mutex);
+    current = sources.current;
+  }
+  return sim::Adopt(new __TISInputSource(current));
+}
+
+void* TISGetInputSourceProperty(TISInputSourceRef inputSource, CFStringRef propertyKey) {
+  auto* source =
+      sim::As<__TISInputSource>(inputSource, sim::kTypeTISInputSource, "TISGetInputSourceProperty");
+  if (source == nullptr || propertyKey == nullptr) return nullptr;
+  const sim::LayoutProperties& properties = sim::State().properties[source->layout];
+  if (sim::SameText(propertyKey, kTISPropertyInputSourceID)) {
+    return const_cast<__CFString*>(properties.inputSourceId);
+  }
+  if (sim::SameText(propertyKey, kTISPropertyLocalizedName)) {
+    return const_cast<__CFString*>(properties.localizedName);
+  }
+  if (sim::SameText(propertyKey, kTISPropertyUnicodeKeyLayoutData)) {
+    return const_cast<__CFData*>(properties.data);
+  }
+  return nullptr;
+}
+
+// A MacBook's built-in keyboard reports 40 or more; the stand-in's layouts type the same for
+// every keyboard type, so any fixed value serves.
+UInt8 LMGetKbdType(void) { return 40; }
+
+}  // extern "C"
