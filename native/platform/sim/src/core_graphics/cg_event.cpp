@@ -11,6 +11,7 @@
 #include "sim/calls.h"
 #include "sim/core_graphics.h"
 #include "sim/keyboard_events.h"
+#include "world/paste_delivery.h"
 #include "world/typing_delivery.h"
 
 struct __CGEvent : sim::Object {
@@ -160,7 +161,8 @@ void CGEventPost(CGEventTapLocation tap, CGEventRef event) {
   // Without the permission the event never reaches the stream (post_event_access.cpp).
   if (!sim::PostEventAccess()) return;
   // Before the events mutex: delivery takes the world lock and queues a notification.
-  sim::DeliverToFocusedElement({object->keyCode, object->keyDown, object->flags, object->units});
+  const sim::KeyPress key{object->keyCode, object->keyDown, object->flags, object->units};
+  if (!sim::DeliverPaste(key)) sim::DeliverToFocusedElement(key);
   sim::Events& events = sim::State();
   std::lock_guard<std::mutex> lock(events.mutex);
   ++events.posted;

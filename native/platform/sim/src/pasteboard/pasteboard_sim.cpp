@@ -1,0 +1,24 @@
+// The pasteboard operations of platform/pasteboard.h on the simulated desktop.
+#include "pasteboard/general_pasteboard.h"
+#include "platform/pasteboard.h"
+#include "sim/pasteboard.h"
+
+namespace platform {
+namespace pasteboard {
+
+Contents Snapshot() { return sim::PasteboardContents(); }
+
+std::int64_t ChangeCount() { return sim::PasteboardChangeCount(); }
+
+bool WriteItem(const Item& item, std::int64_t* changeCount) {
+  *changeCount = sim::ReplacePasteboardContents(Contents{item});
+  return true;
+}
+
+bool Restore(const Contents& contents, std::int64_t* changeCount) {
+  *changeCount = sim::ReplacePasteboardContents(contents);
+  return true;
+}
+
+}  // namespace pasteboard
+}  // namespace platform
