@@ -29,7 +29,11 @@ bool Write(const Contents& contents, std::int64_t* changeCount) {
   *changeCount = [pasteboard clearContents];
   if (contents.empty()) return true;
   NSMutableArray<NSPasteboardItem*>* items = [NSMutableArray arrayWithCapacity:contents.size()];
-  for (const Item& item : contents) [items addObject:ItemOf(item)];
+  // An item without a type has nothing to write, and could fail the write of the others.
+  for (const Item& item : contents) {
+    if (!item.empty()) [items addObject:ItemOf(item)];
+  }
+  if ([items count] == 0) return true;
   const bool written = [pasteboard writeObjects:items];
   *changeCount = [pasteboard changeCount];
   return written;

@@ -73,9 +73,14 @@ TEST_F(PasteboardTest, EveryWriteAndClearingBumpsTheChangeCountOnce) {
   ASSERT_TRUE(platform::pasteboard::Restore({}, &count));
   EXPECT_EQ(count, 4);
   EXPECT_TRUE(platform::pasteboard::Snapshot().empty());
+  // An item without a type is not written back; the others are.
+  ASSERT_TRUE(platform::pasteboard::Restore({{}, {kHtml}, {}}, &count));
+  EXPECT_EQ(count, 5);
+  EXPECT_EQ(platform::pasteboard::Snapshot(), (Contents{{kHtml}}));
   sim::ResetDesktop();
   EXPECT_EQ(platform::pasteboard::ChangeCount(), 0);
   EXPECT_TRUE(sim::ClipboardHistory().empty());
+  EXPECT_TRUE(platform::pasteboard::Snapshot().empty());
 }
 
 // The paste of a transcript: the user's copy, the marked transcript, the copy put back. The

@@ -30,7 +30,8 @@ using Item = std::vector<Representation>;
 using Contents = std::vector<Item>;
 
 // Every item of the general pasteboard with every type that has data (a type whose data cannot
-// be had, such as a promise its owner no longer keeps, is left out).
+// be had, such as a promise its owner no longer keeps, is left out). Data that its owner only
+// promised is asked of the owner then, and waited for.
 Contents Snapshot();
 
 // The general pasteboard's change count (NSPasteboard's changeCount): it changes with every
@@ -41,8 +42,9 @@ std::int64_t ChangeCount();
 // write, in *changeCount; false when the pasteboard did not take the item (it is then cleared).
 bool WriteItem(const Item& item, std::int64_t* changeCount);
 
-// Clears the general pasteboard and writes these items back; empty contents only clear it. The
-// change count after it, in *changeCount; false when the pasteboard did not take the items.
+// Clears the general pasteboard and writes these items back; empty contents only clear it, and an
+// item without a type is left out. The change count after it, in *changeCount; false when the
+// pasteboard did not take the items.
 bool Restore(const Contents& contents, std::int64_t* changeCount);
 
 }  // namespace pasteboard

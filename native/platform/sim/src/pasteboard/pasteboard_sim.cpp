@@ -16,7 +16,11 @@ bool WriteItem(const Item& item, std::int64_t* changeCount) {
 }
 
 bool Restore(const Contents& contents, std::int64_t* changeCount) {
-  *changeCount = sim::ReplacePasteboardContents(contents);
+  Contents written;
+  for (const Item& item : contents) {
+    if (!item.empty()) written.push_back(item);
+  }
+  *changeCount = sim::ReplacePasteboardContents(written);
   return true;
 }
 
