@@ -140,6 +140,7 @@ declare namespace desktop {
    * - "AXObserverAddNotification": result (default kAXErrorFailure), nothing registered.
    * - "CGEventCreateKeyboardEvent": null, so typeText or postKeyChord gives false.
    * - "addObserverForName": the workspace gives no token.
+   * - "writeObjects": a write to the pasteboard clears it (a change) and writes no item.
    */
   export type FailingOperation =
     | 'AXObserverCreate'
@@ -148,7 +149,8 @@ declare namespace desktop {
     | 'AXObserverGetRunLoopSource'
     | 'AXObserverAddNotification'
     | 'CGEventCreateKeyboardEvent'
-    | 'addObserverForName';
+    | 'addObserverForName'
+    | 'writeObjects';
 
   export interface InjectOptions {
     /** Calls to let pass first (default 0). */

@@ -184,6 +184,7 @@ export interface Control {
   //   "CGEventCreateKeyboardEvent"     -> null
   //   "AXObserverAddNotification"      -> result (default kAXErrorFailure), nothing registered
   //   "addObserverForName"             -> the workspace gives no token
+  //   "writeObjects"                   -> the pasteboard is cleared, then takes no item
   //   "CFStringGetCharactersPtr", "CFStringGetCStringPtr"
   //                                    -> null: the string keeps its storage to itself, as the
   //                                       platform may at any time (eight-bit text, every unit at

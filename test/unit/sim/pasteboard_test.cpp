@@ -7,6 +7,7 @@
 
 #include "platform/pasteboard.h"
 #include "sim/desktop.h"
+#include "sim/failures.h"
 #include "sim/pasteboard.h"
 
 namespace {
@@ -98,6 +99,24 @@ TEST_F(PasteboardTest, SnapshotWrittenBackLeavesTheHistoryAsItWas) {
   ASSERT_TRUE(platform::pasteboard::Restore(snapshot, &count));
   EXPECT_EQ(sim::PasteboardContents(), copied);
   EXPECT_EQ(sim::ClipboardHistory(), std::vector<Contents>{copied});
+}
+
+// A write the pasteboard does not take still clears it: the user's copy is gone, the count moved.
+TEST_F(PasteboardTest, WriteThatFailsLeavesThePasteboardCleared) {
+  sim::SetPasteboard({{kText}});
+  sim::Injection injection;
+  injection.skip = 1;
+  ASSERT_TRUE(sim::InjectFailure("writeObjects", injection));
+  std::int64_t count = 0;
+  // A clearing writes nothing and takes no call of writeObjects.
+  ASSERT_TRUE(platform::pasteboard::Restore({}, &count));
+  ASSERT_TRUE(platform::pasteboard::WriteItem({kHtml}, &count));
+  EXPECT_EQ(count, 3);
+  EXPECT_FALSE(platform::pasteboard::WriteItem({kText, kHtml}, &count));
+  EXPECT_EQ(count, 4);
+  EXPECT_EQ(platform::pasteboard::ChangeCount(), 4);
+  EXPECT_TRUE(platform::pasteboard::Snapshot().empty());
+  EXPECT_EQ(sim::ClipboardHistory(), (std::vector<Contents>{{{kText}}, {{kHtml}}}));
 }
 
 // A copy made again is one entry, moved to the most recent end.
