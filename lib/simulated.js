@@ -296,6 +296,13 @@ const desktop = {
     fnChannel.failNextOpen(result);
   },
 
+  // The general pasteboard: someone else copies these items ([{ type: string or Buffer }]), one
+  // change; read them back, the change count, and what the clipboard manager kept.
+  setPasteboard: (items) => control.setPasteboard(items),
+  pasteboard: () => control.pasteboard(),
+  pasteboardChangeCount: () => control.pasteboardChangeCount(),
+  clipboardHistory: () => control.clipboardHistory(),
+
   // Records for tests to read: the platform calls, the keyboard events posted, the activation
   // requests. Off by default, so a long-lived host keeps nothing per event.
   setRecording(on) {

@@ -175,6 +175,14 @@ export interface Control {
   // host, in which the add-on turns the main run loop itself while started.
   setApplicationRunning(running: boolean): void;
 
+  // The general pasteboard: setPasteboard clears it and writes the items (type to a string,
+  // written as UTF-8, or a Buffer), one change, and returns the new change count; pasteboard()
+  // reads them back as Buffers. The clipboard manager's history keeps the items of each change
+  // that no transient, concealed or auto-generated type marks.
+  setPasteboard(items: Record<string, string | Buffer>[]): number;
+  pasteboard(): Record<string, Buffer>[];
+  pasteboardChangeCount(): number;
+  clipboardHistory(): Record<string, Buffer>[][];
   // Failure injection. The next `count` (default 1) calls of `operation`, after letting `skip`
   // (default 0) calls pass, fail:
   //   "AXObserverCreate"               -> result (default kAXErrorFailure), no observer;
@@ -188,6 +196,7 @@ export interface Control {
   //   "CGEventCreateKeyboardEvent"     -> null
   //   "AXObserverAddNotification"      -> result (default kAXErrorFailure), nothing registered
   //   "addObserverForName"             -> the workspace gives no token
+  //   "writeObjects"                   -> the pasteboard is cleared, then takes no item
   //   "CFStringGetCharactersPtr", "CFStringGetCStringPtr"
   //                                    -> null: the string keeps its storage to itself, as the
   //                                       platform may at any time (eight-bit text, every unit at

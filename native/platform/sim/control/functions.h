@@ -53,6 +53,12 @@ Napi::Value GlobalMessagingTimeout(const Napi::CallbackInfo& info);
 Napi::Value SetKeyboardLayout(const Napi::CallbackInfo& info);
 Napi::Value KeyboardLayout(const Napi::CallbackInfo& info);
 
+// The general pasteboard and the clipboard manager's history (pasteboard_functions.cpp).
+Napi::Value SetPasteboard(const Napi::CallbackInfo& info);
+Napi::Value Pasteboard(const Napi::CallbackInfo& info);
+Napi::Value PasteboardChangeCount(const Napi::CallbackInfo& info);
+Napi::Value ClipboardHistory(const Napi::CallbackInfo& info);
+
 // Failure injection (inject_function.cpp).
 Napi::Value Inject(const Napi::CallbackInfo& info);
 

@@ -24,6 +24,7 @@ struct Injection {
 //   "AXObserverAddNotification"      result (default kAXErrorFailure), nothing registered
 //   "CGEventCreateKeyboardEvent"     null
 //   "addObserverForName"             no token
+//   "writeObjects"                   the pasteboard is cleared and takes no item
 //   "napi_create_threadsafe_function", "napi_set_named_property", "napi_typeof",
 //   "napi_get_value_string_utf16"    the Node-API call fails (test builds of the add-on only)
 //   "dlsym"                          the add-on's look-up of the host's external string

@@ -12,6 +12,7 @@
 #include "sim/core_graphics.h"
 #include "sim/keyboard_events.h"
 #include "text_input/layout_data.h"
+#include "world/paste_delivery.h"
 #include "world/typing_delivery.h"
 
 struct __CGEvent : sim::Object {
@@ -161,7 +162,8 @@ void CGEventPost(CGEventTapLocation tap, CGEventRef event) {
   // Without the permission the event never reaches the stream (post_event_access.cpp).
   if (!sim::PostEventAccess()) return;
   // Before the events mutex: delivery takes the world lock and queues a notification.
-  sim::DeliverToFocusedElement({object->keyCode, object->keyDown, object->flags, object->units});
+  const sim::KeyPress key{object->keyCode, object->keyDown, object->flags, object->units};
+  if (!sim::DeliverPaste(key)) sim::DeliverToFocusedElement(key);
   const bool recording = sim::Recording();
   std::u16string characters;
   if (recording) characters = sim::TypeOnCurrentLayout(object->keyCode, object->flags, nullptr);

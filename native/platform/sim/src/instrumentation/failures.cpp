@@ -19,6 +19,7 @@ constexpr std::string_view kOperations[] = {
     "AXObserverAddNotification",
     "CGEventCreateKeyboardEvent",
     "addObserverForName",
+    "writeObjects",
     "CFStringCreateCopy",
     // Not failures on the platform, which may keep a string's storage to itself at any time.
     "CFStringGetCharactersPtr",

@@ -5,6 +5,7 @@
 #include "core_foundation/cf_values.h"
 #include "core_foundation/run_loop.h"
 #include "objc/autorelease_pool.h"
+#include "pasteboard/general_pasteboard.h"
 #include "sim/calls.h"
 #include "sim/failures.h"
 #include "sim/held_calls.h"
@@ -42,6 +43,7 @@ void ResetDesktop() {
   }
   ReleaseLeakedAutoreleased();
   ResetSecureEventInput();
+  ResetPasteboard();
   ClearInjectedFailures();
   ReleaseHeldCall();
   ClearKeyboardEvents();
