@@ -149,6 +149,8 @@ declare namespace desktop {
     | 'AXObserverGetRunLoopSource'
     | 'AXObserverAddNotification'
     | 'CGEventCreateKeyboardEvent'
+    /** No current keyboard layout: keyboardLayout() is null and postChord() false. */
+    | 'TISCopyCurrentKeyboardLayoutInputSource'
     | 'addObserverForName';
 
   export interface InjectOptions {

@@ -139,3 +139,14 @@ test('keyboardLayout names the current layout as the text input sources do', () 
   desktop.setKeyboardLayout('french');
   assert.strictEqual(keyboardLayout().name, 'French');
 });
+
+test('with no current keyboard layout, keyboardLayout is null and postChord posts nothing', () => {
+  scene();
+  desktop.inject('TISCopyCurrentKeyboardLayoutInputSource', { count: 2 });
+  assert.strictEqual(keyboardLayout(), null);
+  assert.strictEqual(postChord('v', modifiers.command), false);
+  assert.deepStrictEqual(posted(), []);
+  // The layout back, the keys are found again.
+  assert.strictEqual(postChord('v', modifiers.command), true);
+  assert.deepStrictEqual(posted(), press(9, kCommand));
+});

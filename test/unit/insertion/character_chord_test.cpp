@@ -133,6 +133,10 @@ TEST_F(CharacterChord, PostsNothingWithoutThePermissionOrWhenTheEventsCannotBeMa
   EXPECT_FALSE(insertion::PostCharacterChord(keyboard_, u"v", kCommand));
   EXPECT_EQ(sim::CreatedKeyboardEventCount(), 0u);
   sim::SetTrusted(true);
+  // No current keyboard layout: no key to find.
+  ASSERT_TRUE(sim::InjectFailure("TISCopyCurrentKeyboardLayoutInputSource", {}));
+  EXPECT_FALSE(insertion::PostCharacterChord(keyboard_, u"v", kCommand));
+  EXPECT_EQ(sim::CreatedKeyboardEventCount(), 0u);
   for (int skip : {0, 1}) {
     sim::Injection injection;
     injection.skip = skip;

@@ -23,6 +23,7 @@ struct Injection {
 //   "AXObserverGetRunLoopSource"     null
 //   "AXObserverAddNotification"      result (default kAXErrorFailure), nothing registered
 //   "CGEventCreateKeyboardEvent"     null
+//   "TISCopyCurrentKeyboardLayoutInputSource"  null: no current keyboard layout
 //   "addObserverForName"             no token
 //   "napi_create_threadsafe_function", "napi_set_named_property", "napi_typeof",
 //   "napi_get_value_string_utf16"    the Node-API call fails (test builds of the add-on only)

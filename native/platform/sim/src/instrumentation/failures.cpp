@@ -18,6 +18,7 @@ constexpr std::string_view kOperations[] = {
     "AXObserverGetRunLoopSource",
     "AXObserverAddNotification",
     "CGEventCreateKeyboardEvent",
+    "TISCopyCurrentKeyboardLayoutInputSource",
     "addObserverForName",
     "CFStringCreateCopy",
     // Not failures on the platform, which may keep a string's storage to itself at any time.
