@@ -29,4 +29,11 @@ function(add_addon name)
   target_compile_options(${name}_core PRIVATE -fno-exceptions)
   add_node_module(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${name}_core platform_desktop)
+  if(DICTATION_PLATFORM STREQUAL "macos")
+    # Only the two entry points leave a shipped add-on. Hidden visibility alone does not keep in
+    # the weak type information of the C++ library's templates (a std::function's, say), which
+    # x86_64 exports so that images share it.
+    target_link_options(${name} PRIVATE -Wl,-exported_symbol,_napi_register_module_v1
+                        -Wl,-exported_symbol,_node_api_module_get_api_version_v1)
+  endif()
 endfunction()

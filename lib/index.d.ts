@@ -85,6 +85,33 @@ export interface Target {
  */
 export function captureTarget(): Target | null;
 
+/** The current keyboard layout, as the text input sources name it. */
+export interface KeyboardLayout {
+  /** Its input source ID, e.g. "com.apple.keylayout.US", "com.apple.keylayout.DVORAK-QWERTYCMD". */
+  id: string;
+  /** Its localized name, e.g. "U.S.", "Dvorak - QWERTY ⌘". */
+  name: string;
+}
+
+/**
+ * The current keyboard layout, or null when the system reports none. Synchronous; the first call
+ * of any of captureTarget, keyboardLayout and postChord loads the add-on insertion (see
+ * captureTarget).
+ */
+export function keyboardLayout(): KeyboardLayout | null;
+
+/**
+ * Presses and releases the key that types `character` (one character: one UTF-16 unit or a
+ * surrogate pair) on the current keyboard layout with the modifiers of the mask held (see
+ * modifiers; 0 or left out: none), e.g. postChord('v', modifiers.command) for Command-V as the
+ * layout has it (on "Dvorak - QWERTY ⌘", QWERTY's V). The key goes with the mask's modifiers and
+ * the Shift and Option the character needs ("A" adds Shift). False when `character` is not a
+ * string of one character, when no key types it by itself on the layout (a character only a dead
+ * key sequence gives, such as "é" on U.S.), without the permission to post events (nothing is
+ * posted), or when the events cannot be made.
+ */
+export function postChord(character: string, modifiers?: number): boolean;
+
 /**
  * Virtual key codes for postKeyChord: the keys a dictation app presses. They name a key by its
  * place on an ANSI keyboard (HIToolbox's kVK_ constants), whatever the keyboard layout.

@@ -49,10 +49,18 @@ for (const name of kFunctions) {
   };
 }
 
-// What has keyboard focus now (see lib/index.d.ts), from the add-on insertion, which the first
-// call loads.
+// What has keyboard focus now, the current keyboard layout, and a key chord by the character its
+// key types (see lib/index.d.ts), from the add-on insertion, which the first call of any loads.
 function captureTarget() {
   return loadAddon(insertionPath).captureTarget();
+}
+
+function keyboardLayout() {
+  return loadAddon(insertionPath).keyboardLayout();
+}
+
+function postChord(...args) {
+  return loadAddon(insertionPath).postChord(...args);
 }
 
 // Starts pelloran with pipes on its standard input and output and calls onEvent(event, line)
@@ -115,5 +123,6 @@ function startFnWatcher(onEvent, { onError, onExit } = {}) {
 }
 
 module.exports = {
-  ostwick, captureTarget, pelloranPath, startFnWatcher, isSimulated, keyCodes, modifiers,
+  ostwick, captureTarget, keyboardLayout, postChord, pelloranPath, startFnWatcher, isSimulated,
+  keyCodes, modifiers,
 };

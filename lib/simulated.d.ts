@@ -155,6 +155,8 @@ declare namespace desktop {
     | 'AXObserverGetRunLoopSource'
     | 'AXObserverAddNotification'
     | 'CGEventCreateKeyboardEvent'
+    /** No current keyboard layout: keyboardLayout() is null and postChord() false. */
+    | 'TISCopyCurrentKeyboardLayoutInputSource'
     | 'addObserverForName'
     | 'writeObjects';
 

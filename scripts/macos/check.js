@@ -27,8 +27,10 @@ function checkMacos({ real } = {}) {
   if (found === null) return null;
   const { sdk } = found;
   if (found.repaired) {
-    console.log(`# ${found.source} keeps its ${found.links} links as plain files; ` +
-                `building against a view with real links at ${sdk}`);
+    const restored = found.stubs.map((stub) => `${path.basename(stub)}'s re-exported libraries`);
+    const what = [found.links > 0 ? `${found.links} links kept as plain files` : null, ...restored];
+    console.log(`# ${found.source}: building against a view at ${sdk} that restores its ` +
+                `${what.filter(Boolean).join(' and ')}`);
   }
   const problems = [];
 

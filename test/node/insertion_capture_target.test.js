@@ -127,6 +127,7 @@ test('captureTarget releases what it holds once the target is collected', async 
 
 test('the add-on insertion exports its functions and nothing else', () => {
   const { insertion } = require('./support/desktop');
-  assert.deepStrictEqual(Object.keys(insertion), ['captureTarget']);
-  assert.strictEqual(insertion.captureTarget.name, 'captureTarget');
+  const names = ['captureTarget', 'keyboardLayout', 'postChord'];
+  assert.deepStrictEqual(Object.keys(insertion), names);
+  for (const name of names) assert.strictEqual(insertion[name].name, name);
 });

@@ -9,6 +9,8 @@ namespace {
 napi_value Register(napi_env env, napi_value exports) {
   Napi::Object table(env, exports);
   table.Set("captureTarget", Napi::Function::New(env, CaptureTarget, "captureTarget"));
+  table.Set("keyboardLayout", Napi::Function::New(env, KeyboardLayout, "keyboardLayout"));
+  table.Set("postChord", Napi::Function::New(env, PostChord, "postChord"));
   return exports;
 }
 

@@ -7,5 +7,7 @@
 namespace insertion {
 
 Napi::Value CaptureTarget(const Napi::CallbackInfo& info);
+Napi::Value KeyboardLayout(const Napi::CallbackInfo& info);
+Napi::Value PostChord(const Napi::CallbackInfo& info);
 
 }  // namespace insertion

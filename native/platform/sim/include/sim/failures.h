@@ -23,6 +23,7 @@ struct Injection {
 //   "AXObserverGetRunLoopSource"     null
 //   "AXObserverAddNotification"      result (default kAXErrorFailure), nothing registered
 //   "CGEventCreateKeyboardEvent"     null
+//   "TISCopyCurrentKeyboardLayoutInputSource"  null: no current keyboard layout
 //   "addObserverForName"             no token
 //   "writeObjects"                   the pasteboard is cleared and takes no item
 //   "napi_create_threadsafe_function", "napi_set_named_property", "napi_typeof",

@@ -18,6 +18,7 @@ constexpr std::string_view kOperations[] = {
     "AXObserverGetRunLoopSource",
     "AXObserverAddNotification",
     "CGEventCreateKeyboardEvent",
+    "TISCopyCurrentKeyboardLayoutInputSource",
     "addObserverForName",
     "writeObjects",
     "CFStringCreateCopy",

@@ -11,6 +11,7 @@
 #include "core_foundation/cf_data.h"
 #include "core_foundation/cf_values.h"
 #include "instrumentation/call_trace.h"
+#include "instrumentation/failure_injection.h"
 #include "platform/modifier_key_state.h"
 #include "sim/keyboard_layout.h"
 #include "sim/text_input_sources.h"
@@ -122,8 +123,13 @@ extern "C" {
 
 CFTypeID TISInputSourceGetTypeID(void) { return sim::kTypeTISInputSource; }
 
+// A Copy function may give NULL, and callers check for it (HotKeyToolKit's TISKeyMap.m, Gureum's
+// TISInputSource.swift, which takes the result as an optional); tests can make it do so.
 TISInputSourceRef TISCopyCurrentKeyboardLayoutInputSource(void) {
-  if (sim::Tracing()) sim::TraceCall("TISCopyCurrentKeyboardLayoutInputSource");
+  constexpr char kOperation[] = "TISCopyCurrentKeyboardLayoutInputSource";
+  if (sim::Tracing()) sim::TraceCall(kOperation);
+  sim::Failure failure;
+  if (sim::TakeFailure(kOperation, 0, &failure)) return nullptr;
   sim::Sources& sources = sim::State();
   std::size_t current;
   {
