@@ -4,7 +4,8 @@
 const { execFileSync } = require('node:child_process');
 const path = require('node:path');
 
-const ourLibraries = ['libsimdesktop.so', 'libsimdesktop.dylib', 'ostwick.node', 'simdesktop_control.node'];
+const ourLibraries = ['libsimdesktop.so', 'libsimdesktop.dylib', 'ostwick.node', 'insertion.node',
+  'simdesktop_control.node'];
 
 // What a child needs in its environment to run under ThreadSanitizer: the runtime loaded before
 // Node, reports that do not change the exit status (ours are counted from the output), and no
