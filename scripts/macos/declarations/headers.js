@@ -7,6 +7,7 @@ const { run } = require('./tools');
 
 const kHeaders = [
   'core_foundation.h', 'accessibility.h', 'core_graphics.h', 'iokit_hid.h', 'text_input_sources.h',
+  'secure_event_input.h',
 ];
 
 function headerFiles(headersDir) {

@@ -4,15 +4,15 @@
 // The stand-in headers (native/platform/sim/include/sim/) declare CoreFoundation,
 // ApplicationServices, CoreGraphics, IOKit, CoreServices and HIToolbox operations under Apple's
 // names so that the same core source compiles against either. (The SDK has no HIToolbox headers:
-// the text input sources are compared with the macOS build's own declarations of them,
-// native/platform/include/platform/mac/hitoolbox_text_input_mac.h.) Whether they really are the SDK's is not something a
-// Linux build can tell, so this script reads what the stand-in declares (clang's AST of the
-// headers, and their #define lines) and writes a C++ file of static_asserts that, compiled
-// against the SDK, fails wherever a declaration differs: a function's type, a typedef's type, an
-// enum's underlying type and values, a constant's type and value, a structure's layout, a
-// macro's value. Each assertion carries a #line naming the stand-in's own header and line, so a
-// difference is reported where it has to be fixed. Nothing lists the declarations: one added to
-// the headers is checked from then on.
+// the text input sources and IsSecureEventInputEnabled are compared with the macOS build's own
+// declarations of them, native/platform/include/platform/mac/hitoolbox_*_mac.h.) Whether they
+// really are the SDK's is not something a Linux build can tell, so this script reads what the
+// stand-in declares (clang's AST of the headers, and their #define lines) and writes a C++ file
+// of static_asserts that, compiled against the SDK, fails wherever a declaration differs: a
+// function's type, a typedef's type, an enum's underlying type and values, a constant's type and
+// value, a structure's layout, a macro's value. Each assertion carries a #line naming the
+// stand-in's own header and line, so a difference is reported where it has to be fixed. Nothing
+// lists the declarations: one added to the headers is checked from then on.
 //
 //   node scripts/macos/declarations [--headers-dir DIR] [--clang PATH] --out FILE
 //
