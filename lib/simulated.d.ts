@@ -86,6 +86,8 @@ declare namespace desktop {
       secure?: boolean;
       /** Editable web content: see addElement. */
       web?: WebContent;
+      /** See addElement. */
+      selectedTextSettable?: boolean;
     }): SimulatedElement;
     /** Any element, with any value, and its "AXRole" and "AXSubrole" when given. */
     addElement(options?: {
@@ -99,7 +101,19 @@ declare namespace desktop {
        * area alone) or "control" (a text control: on the web area, then on the element too).
        */
       web?: WebContent;
+      /**
+       * False: an accessibility client may not set its "AXSelectedText"
+       * (AXUIElementIsAttributeSettable says false, and setting it fails with
+       * kAXErrorAttributeUnsupported), as in toolkits whose elements answer settability
+       * themselves; reading it, typing and pasting still work.
+       * Otherwise (the default) an element with text and a selected range takes "AXSelectedText"
+       * as NSTextView does: the text replaces the selection, the caret follows it, and the
+       * change is announced as typing's is. A password field's reads as none.
+       */
+      selectedTextSettable?: boolean;
     }): SimulatedElement;
+    /** Added with ignoresAccessibilityWrites: true. */
+    readonly ignoresAccessibilityWrites: boolean;
     /** Added with panel: true: it shows a non-activating panel. */
     readonly panel: boolean;
     /**
@@ -220,6 +234,13 @@ declare namespace desktop {
        * emoji picker), which can take the keys without activating it: see takeKeyFocus().
        */
       panel?: boolean;
+      /**
+       * It accepts accessibility writes of text and changes nothing, as Chromium, Electron and
+       * Catalyst applications do: setting "AXSelectedText" or "AXValue" on its elements answers
+       * kAXErrorSuccess, and AXUIElementIsAttributeSettable still says they may be set. Typing
+       * and pasting edit its fields as in any application.
+       */
+      ignoresAccessibilityWrites?: boolean;
     }): SimulatedApplication;
     /** The frontmost application, or null. */
     frontmost(): SimulatedApplication | null;

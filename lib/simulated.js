@@ -86,6 +86,7 @@ class SimulatedElement {
 class SimulatedApplication {
   constructor({
     pid, name, bundleId, acceptsActivation, manualAccessibility, enhancedUserInterface, panel,
+    ignoresAccessibilityWrites,
   }) {
     this.pid = pid;
     this.name = name;
@@ -94,6 +95,7 @@ class SimulatedApplication {
     this.manualAccessibility = manualAccessibility;
     this.enhancedUserInterface = enhancedUserInterface;
     this.panel = panel;
+    this.ignoresAccessibilityWrites = ignoresAccessibilityWrites;
   }
 
   // What "AXEnhancedUserInterface" was last set to on the application element (null: never).
@@ -103,17 +105,20 @@ class SimulatedApplication {
 
   // A text element (role "AXTextField"): its text and its selection (a caret at the end unless
   // given). A secure one is a password field (subrole "AXSecureTextField").
-  addTextField({ value = '', selection, secure = false, web = false } = {}) {
+  addTextField({
+    value = '', selection, secure = false, web = false, selectedTextSettable = true,
+  } = {}) {
     const range = selection ?? { location: value.length, length: 0 };
     return this.addElement({
       value, selectedRange: { range }, role: 'AXTextField',
-      subrole: secure === true ? 'AXSecureTextField' : null, web,
+      subrole: secure === true ? 'AXSecureTextField' : null, web, selectedTextSettable,
     });
   }
 
   // Any element, with any value the accessibility interface may give (see the types).
   addElement({
     value = null, selectedRange = null, role = null, subrole = null, web = false,
+    selectedTextSettable = true,
   } = {}) {
     // Editable web content: its value changes are posted on the page's web area, which holds it
     // ("editable"), or on the web area and then on the element itself ("control", an <input>).
@@ -127,6 +132,7 @@ class SimulatedApplication {
     const id = control.addElement(this.pid, options);
     if (role !== null) control.setRole(id, role);
     if (subrole !== null) control.setSubrole(id, subrole);
+    if (selectedTextSettable !== true) control.setSelectedTextSettable(id, selectedTextSettable);
     return new SimulatedElement(this, id);
   }
 
@@ -210,11 +216,11 @@ const desktop = {
 
   addApplication({
     name = null, bundleId = null, pid, acceptsActivation = true, manualAccessibility = false,
-    enhancedUserInterface = false, panel = false,
+    enhancedUserInterface = false, panel = false, ignoresAccessibilityWrites = false,
   } = {}) {
     const application = new SimulatedApplication({
       pid: pid ?? nextPid++, name, bundleId, acceptsActivation, manualAccessibility,
-      enhancedUserInterface, panel,
+      enhancedUserInterface, panel, ignoresAccessibilityWrites,
     });
     control.addApplication(application);
     applications.set(application.pid, application);

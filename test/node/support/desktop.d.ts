@@ -45,7 +45,10 @@ export interface Control {
                         enhancedUserInterface?: boolean;
                         // It shows a non-activating panel, which can take keyboard focus without
                         // activating it (takeKeyFocus).
-                        panel?: boolean }): void;
+                        panel?: boolean;
+                        // Setting "AXSelectedText" or "AXValue" on its elements succeeds and
+                        // changes nothing, as in Chromium, Electron and Catalyst applications.
+                        ignoresAccessibilityWrites?: boolean }): void;
   // Gives keyboard focus to pid's non-activating panel while the frontmost application stays
   // frontmost (0: back to the frontmost application). Throws for an application without a
   // panel. An activation ends it.
@@ -92,6 +95,10 @@ export interface Control {
   setSubrole(element: number, subrole: string | null): void;
   // The element's "AXRole" (null, the default: none).
   setRole(element: number, role: string | null): void;
+  // Whether clients may set the element's "AXSelectedText" (true by default): false makes
+  // AXUIElementIsAttributeSettable say false and setting it fail with
+  // kAXErrorAttributeUnsupported.
+  setSelectedTextSettable(element: number, settable: boolean): void;
   // The global messaging timeout in seconds: 6 unless AXUIElementSetMessagingTimeout set it on
   // the system-wide element, which sets it for the whole process.
   globalMessagingTimeout(): number;

@@ -1,5 +1,5 @@
-// An element's text attributes that tests set: "AXSubrole" (which makes a text field a secure
-// one) and "AXRole".
+// An element's attributes that tests set: "AXSubrole" (which makes a text field a secure one),
+// "AXRole", and whether clients may set its "AXSelectedText".
 #include <napi.h>
 
 #include <cstdint>
@@ -41,6 +41,21 @@ Napi::Value SetSubrole(const Napi::CallbackInfo& info) {
 
 Napi::Value SetRole(const Napi::CallbackInfo& info) {
   return SetTextAttribute(info, "setRole", sim::SetElementRole);
+}
+
+// (element, settable)
+Napi::Value SetSelectedTextSettable(const Napi::CallbackInfo& info) {
+  Napi::Env env = info.Env();
+  int64_t element;
+  bool settable;
+  if (!ReadInteger(env, Argument(info, 0), "setSelectedTextSettable: element", &element) ||
+      !ReadBoolean(env, Argument(info, 1), "setSelectedTextSettable: settable", &settable)) {
+    return Napi::Value();
+  }
+  if (!sim::SetSelectedTextSettable(static_cast<int>(element), settable)) {
+    return Fail(env, "setSelectedTextSettable: no such element");
+  }
+  return env.Undefined();
 }
 
 }  // namespace simcontrol

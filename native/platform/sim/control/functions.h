@@ -45,6 +45,7 @@ Napi::Value SecureInputHolder(const Napi::CallbackInfo& info);
 Napi::Value OnSecureInputChange(const Napi::CallbackInfo& info);
 Napi::Value SetSubrole(const Napi::CallbackInfo& info);
 Napi::Value SetRole(const Napi::CallbackInfo& info);
+Napi::Value SetSelectedTextSettable(const Napi::CallbackInfo& info);
 Napi::Value TakeKeyFocus(const Napi::CallbackInfo& info);
 Napi::Value KeyFocus(const Napi::CallbackInfo& info);
 Napi::Value GlobalMessagingTimeout(const Napi::CallbackInfo& info);

@@ -46,6 +46,7 @@ constexpr Export kExports[] = {
     {"onSecureInputChange", OnSecureInputChange},
     {"setSubrole", SetSubrole},
     {"setRole", SetRole},
+    {"setSelectedTextSettable", SetSelectedTextSettable},
     {"takeKeyFocus", TakeKeyFocus},
     {"keyFocus", KeyFocus},
     {"globalMessagingTimeout", GlobalMessagingTimeout},

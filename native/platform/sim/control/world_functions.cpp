@@ -1,5 +1,6 @@
 // Setting up and driving the simulated world.
 #include <optional>
+#include <string>
 
 #include "arguments.h"
 #include "functions.h"
@@ -60,6 +61,18 @@ Napi::Value Reset(const Napi::CallbackInfo& info) {
   return info.Env().Undefined();
 }
 
+namespace {
+
+// An optional boolean of addApplication's options: kept as it is when undefined.
+bool ReadApplicationFlag(Napi::Env env, Napi::Object options, const char* key, bool* out) {
+  Napi::Value value;
+  if (!Property(env, options, key, &value)) return false;
+  return value.IsUndefined() ||
+         ReadBoolean(env, value, (std::string("addApplication: ") + key).c_str(), out);
+}
+
+}  // namespace
+
 Napi::Value AddApplication(const Napi::CallbackInfo& info) {
   Napi::Env env = info.Env();
   Napi::Value argument = Argument(info, 0);
@@ -68,40 +81,22 @@ Napi::Value AddApplication(const Napi::CallbackInfo& info) {
   Napi::Object options = argument.As<Napi::Object>();
   sim::Application application;
   Napi::Value pid;
-  Napi::Value accepts;
-  Napi::Value manual;
-  Napi::Value enhanced;
-  Napi::Value panel;
   int64_t number;
   if (!Property(env, options, "pid", &pid) ||
       !ReadInteger(env, pid, "addApplication: pid", &number) ||
       !ReadOptionalText(env, options, "name", "addApplication: name", &application.localizedName) ||
       !ReadOptionalText(env, options, "bundleId", "addApplication: bundleId",
                         &application.bundleIdentifier) ||
-      !Property(env, options, "acceptsActivation", &accepts) ||
-      !Property(env, options, "manualAccessibility", &manual) ||
-      !Property(env, options, "enhancedUserInterface", &enhanced) ||
-      !Property(env, options, "panel", &panel)) {
+      !ReadApplicationFlag(env, options, "acceptsActivation", &application.acceptsActivation) ||
+      !ReadApplicationFlag(env, options, "manualAccessibility", &application.manualAccessibility) ||
+      !ReadApplicationFlag(env, options, "enhancedUserInterface",
+                           &application.enhancedUserInterface) ||
+      !ReadApplicationFlag(env, options, "panel", &application.nonActivatingPanel) ||
+      !ReadApplicationFlag(env, options, "ignoresAccessibilityWrites",
+                           &application.ignoresAccessibilityWrites)) {
     return Napi::Value();
   }
   application.pid = static_cast<pid_t>(number);
-  if (!accepts.IsUndefined() && !ReadBoolean(env, accepts, "addApplication: acceptsActivation",
-                                             &application.acceptsActivation)) {
-    return Napi::Value();
-  }
-  if (!manual.IsUndefined() && !ReadBoolean(env, manual, "addApplication: manualAccessibility",
-                                            &application.manualAccessibility)) {
-    return Napi::Value();
-  }
-  if (!enhanced.IsUndefined() &&
-      !ReadBoolean(env, enhanced, "addApplication: enhancedUserInterface",
-                   &application.enhancedUserInterface)) {
-    return Napi::Value();
-  }
-  if (!panel.IsUndefined() &&
-      !ReadBoolean(env, panel, "addApplication: panel", &application.nonActivatingPanel)) {
-    return Napi::Value();
-  }
   if (!sim::AddApplication(application)) {
     return Fail(env, "addApplication: pid must be positive and not yet running");
   }

@@ -55,6 +55,15 @@ struct Application {
   // the emoji picker. Such an application can take keyboard focus (TakeKeyFocus) while another
   // stays frontmost and active.
   bool nonActivatingPanel = false;
+  // Accepts accessibility writes of its text and changes nothing: setting "AXSelectedText" or
+  // "AXValue" on its elements answers kAXErrorSuccess, while AXUIElementIsAttributeSettable still
+  // says they may be set. Chromium and Electron do so (freeflow#311: "returns .success in
+  // Chromium and Electron apps while the text never reaches the editable surface"; cua#2081 on
+  // Electron's AXValue), and so do Catalyst applications (Feedback FB10133386,
+  // feedback-assistant/reports#326: "AXUIElementSetAttributeValue returns an AXError of success,
+  // but it does nothing", while selecting through "AXSelectedTextRange" works). The selected
+  // range may still be set, and typing and pasting edit its fields as in any application.
+  bool ignoresAccessibilityWrites = false;
 };
 
 struct ActivationRequest {
@@ -164,6 +173,13 @@ void SetPostEventAccess(bool granted);
 // means the element has no "AXSelectedTextRange" attribute. While it is the frontmost
 // application's focused element and holds text, posted keyboard events edit it
 // (sim/text_field.h), and a change of its text posts "AXValueChanged".
+//
+// An element that holds text has a settable "AXValue"; one that also has a selected range has
+// a settable "AXSelectedTextRange" (a range inside the text) and "AXSelectedText", the selected
+// part of its text (none for a password field, as WebKit answers for one). Setting
+// "AXSelectedText" to a string replaces the selection with it and leaves the caret after it;
+// setting "AXValue" replaces the whole text and leaves the caret at its end; either is announced
+// as "AXValueChanged" on the same elements as typing is. The other attributes are not settable.
 int AddElement(pid_t pid, const ElementValue& value = {}, const ElementValue& selectedRange = {});
 // Sets "AXValue"; with notify, posts "AXValueChanged" for the element.
 bool SetElementValue(int element, const ElementValue& value, bool notify = true);
@@ -178,6 +194,15 @@ bool SetFocusedElement(pid_t pid, int element, bool notify = true);
 bool SetElementSubrole(int element, std::optional<std::u16string> subrole);
 // Sets "AXRole" (nullopt, the default: the element answers none).
 bool SetElementRole(int element, std::optional<std::u16string> role);
+// Whether an accessibility client may set the element's "AXSelectedText" (true, the default).
+// Each element answers settability itself (accessibilityIsAttributeSettable:): WebKit says yes
+// for it only on a text control (canSetTextRangeAttributes in WebAccessibilityObjectWrapperMac),
+// and toolkits with their own elements answer as they implement it (AvaloniaUI/Avalonia#21597).
+// When false, AXUIElementIsAttributeSettable says false for it, and setting it fails with
+// kAXErrorAttributeUnsupported: AppKit's default accessibilitySetValue:forAttribute: raises for
+// an attribute it cannot set (NSAccessibility protocol reference), which the client gets as that
+// error. Reading it, typing and pasting still work. False for an unknown element.
+bool SetSelectedTextSettable(int element, bool settable);
 // Later calls on the element fail with kAXErrorInvalidUIElement.
 bool RemoveElement(int element);
 // Sets the element's "AXParent" (0, the default: the application element); false for an unknown

@@ -1,5 +1,6 @@
-// How a simulated application's text field takes one keyboard event: the text and selection
-// after it. Positions count UTF-16 units; a surrogate pair is one character, never split.
+// How a simulated application's text field takes one keyboard event, or a write of its selected
+// text: the text and selection after it. Positions count UTF-16 units; a surrogate pair is one
+// character, never split.
 #pragma once
 
 #include <optional>
@@ -64,5 +65,15 @@ struct TextFieldEdit {
 // when only the selection does.
 TextFieldEdit EditTextField(std::u16string_view text, CFRange selection, const KeyPress& key,
                             const std::optional<SelectionAnchor>& anchor = std::nullopt);
+
+// The selected part of the text (the selection first brought inside it), as the field's
+// "AXSelectedText" gives it.
+std::u16string SelectedPart(std::u16string_view text, CFRange selection);
+
+// The field's answer to an accessibility client that sets its "AXSelectedText": the units
+// replace the selection and the caret follows them, as typing them would (NSTextView's
+// accessibility inserts them as the user's own edit).
+TextFieldEdit ReplaceSelection(std::u16string_view text, CFRange selection,
+                               std::u16string_view units);
 
 }  // namespace sim

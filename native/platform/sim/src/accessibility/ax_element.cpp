@@ -2,6 +2,7 @@
 #include <optional>
 #include <utility>
 
+#include "accessibility/ax_element_text.h"
 #include "accessibility/ax_messaging.h"
 #include "accessibility/ax_objects.h"
 #include "core_foundation/cf_values.h"
@@ -22,9 +23,12 @@ namespace sim {
 namespace {
 
 constexpr char kCopyAttribute[] = "AXUIElementCopyAttributeValue";
+constexpr char kSetAttribute[] = "AXUIElementSetAttributeValue";
+constexpr char kIsSettable[] = "AXUIElementIsAttributeSettable";
 constexpr std::u16string_view kFocusedElement = u"AXFocusedUIElement";
 constexpr std::u16string_view kValue = u"AXValue";
 constexpr std::u16string_view kSelectedRange = u"AXSelectedTextRange";
+constexpr std::u16string_view kSelectedText = u"AXSelectedText";
 constexpr std::u16string_view kManualAccessibility = u"AXManualAccessibility";
 constexpr std::u16string_view kEnhancedUserInterface = u"AXEnhancedUserInterface";
 constexpr std::u16string_view kParent = u"AXParent";
@@ -114,6 +118,12 @@ AXError Resolve(World& world, const __AXUIElement& element, std::u16string_view 
     answer->text.emplace(*text);
     return kAXErrorSuccess;
   }
+  if (attribute == kSelectedText) {
+    std::u16string selected;
+    AXError read = ReadSelectedText(*record, &selected);
+    if (read == kAXErrorSuccess) answer->text.emplace(std::move(selected));
+    return read;
+  }
   const ElementValue* value;
   if (attribute == kValue) {
     value = &record->value;
@@ -132,6 +142,40 @@ AXError Resolve(World& world, const __AXUIElement& element, std::u16string_view 
     answer->value = *value;
   }
   return kAXErrorSuccess;
+}
+
+// Caller holds the world lock. Whether a client may set the attribute, as the element's
+// application answers accessibilityIsAttributeSettable:.
+AXError ResolveSettable(World& world, const __AXUIElement& element, std::u16string_view attribute,
+                        bool* settable) {
+  if (!world.trusted) return kAXErrorAPIDisabled;
+  if (element.element == kSystemWideElement) {
+    if (attribute != kFocusedApplication) return kAXErrorAttributeUnsupported;
+    *settable = false;
+    return kAXErrorSuccess;
+  }
+  AXError answered = AwaitAnswer(world, element, kIsSettable, attribute);
+  if (answered != kAXErrorSuccess) return answered;
+  ApplicationRecord* application = FindApplication(world, element.pid);
+  if (element.element == 0) {
+    if (application == nullptr) return kAXErrorCannotComplete;
+    if (attribute == kFocusedElement) {
+      *settable = false;
+    } else if (attribute == kEnhancedUserInterface ||
+               (attribute == kManualAccessibility &&
+                application->application.manualAccessibility)) {
+      // Electron answers yes for "AXManualAccessibility" (electron/electron#38102).
+      *settable = true;
+    } else {
+      return kAXErrorAttributeUnsupported;
+    }
+    return kAXErrorSuccess;
+  }
+  ElementRecord* record = FindElement(world, element.element);
+  if (application == nullptr || record == nullptr || record->gone || record->pid != element.pid) {
+    return kAXErrorInvalidUIElement;
+  }
+  return ElementAttributeSettable(*record, attribute, settable);
 }
 
 }  // namespace
@@ -202,40 +246,71 @@ AXError AXUIElementCopyAttributeValue(AXUIElementRef element, CFStringRef attrib
 
 AXError AXUIElementSetAttributeValue(AXUIElementRef element, CFStringRef attribute,
                                      CFTypeRef value) {
-  constexpr char kOperation[] = "AXUIElementSetAttributeValue";
-  auto* object = sim::As<__AXUIElement>(element, sim::kTypeAXUIElement, kOperation);
+  auto* object = sim::As<__AXUIElement>(element, sim::kTypeAXUIElement, sim::kSetAttribute);
   std::u16string_view name;
-  bool named = sim::StringText(attribute, kOperation, &name);
-  if (sim::Tracing()) sim::TraceCall(sim::CallLabel(kOperation, object, name));
+  bool named = sim::StringText(attribute, sim::kSetAttribute, &name);
+  if (sim::Tracing()) sim::TraceCall(sim::CallLabel(sim::kSetAttribute, object, name));
   if (object == nullptr || !named || value == nullptr) return kAXErrorIllegalArgument;
   const bool boolean = CFGetTypeID(value) == CFBooleanGetTypeID();
+  const sim::AttributeWrite write = sim::ReadAttributeWrite(value);
 
-  auto lock = sim::LockWorld();
-  sim::World& world = sim::TheWorld();
-  if (!world.trusted) return kAXErrorAPIDisabled;
-  AXError answered = sim::AwaitAnswer(world, *object, kOperation, name);
-  if (answered != kAXErrorSuccess) return answered;
-  sim::ApplicationRecord* application = sim::FindApplication(world, object->pid);
-  if (application == nullptr) {
-    return object->element == 0 ? kAXErrorCannotComplete : kAXErrorInvalidUIElement;
+  bool textChanged = false;
+  {
+    auto lock = sim::LockWorld();
+    sim::World& world = sim::TheWorld();
+    if (!world.trusted) return kAXErrorAPIDisabled;
+    AXError answered = sim::AwaitAnswer(world, *object, sim::kSetAttribute, name);
+    if (answered != kAXErrorSuccess) return answered;
+    sim::ApplicationRecord* application = sim::FindApplication(world, object->pid);
+    if (application == nullptr) {
+      return object->element == 0 ? kAXErrorCannotComplete : kAXErrorInvalidUIElement;
+    }
+    if (object->element != 0) {
+      sim::ElementRecord* record = sim::FindElement(world, object->element);
+      if (record == nullptr || record->gone || record->pid != object->pid) {
+        return kAXErrorInvalidUIElement;
+      }
+      AXError result = sim::WriteElementAttribute(*application, record, name, write, &textChanged);
+      if (result != kAXErrorSuccess || !textChanged) return result;
+    } else {
+      // The settable attributes of application elements: VoiceOver's
+      // "AXEnhancedUserInterface", which every application takes (AppKit keeps it for any client
+      // to read back) and Chromium's browser watches for, and "AXManualAccessibility", which
+      // only applications built on Chromium or Electron know.
+      const bool on = value == static_cast<CFTypeRef>(kCFBooleanTrue);
+      if (name == sim::kEnhancedUserInterface) {
+        if (!boolean) return kAXErrorIllegalArgument;
+        application->enhancedUserInterface = on;
+        return kAXErrorSuccess;
+      }
+      if (name != sim::kManualAccessibility || !application->application.manualAccessibility) {
+        return kAXErrorAttributeUnsupported;
+      }
+      if (!boolean) return kAXErrorIllegalArgument;
+      application->manualAccessibilityOn = on;
+      return kAXErrorSuccess;
+    }
   }
-  // The settable attributes the stand-in models, on application elements: VoiceOver's
-  // "AXEnhancedUserInterface", which every application takes (AppKit keeps it for any client
-  // to read back) and Chromium's browser watches for, and "AXManualAccessibility", which only
-  // applications built on Chromium or Electron know.
-  if (object->element != 0) return kAXErrorAttributeUnsupported;
-  const bool on = value == static_cast<CFTypeRef>(kCFBooleanTrue);
-  if (name == sim::kEnhancedUserInterface) {
-    if (!boolean) return kAXErrorIllegalArgument;
-    application->enhancedUserInterface = on;
-    return kAXErrorSuccess;
-  }
-  if (name != sim::kManualAccessibility || !application->application.manualAccessibility) {
-    return kAXErrorAttributeUnsupported;
-  }
-  if (!boolean) return kAXErrorIllegalArgument;
-  application->manualAccessibilityOn = on;
+  // Announced outside the world lock, on the same elements as a typed change.
+  sim::PostValueChanged(object->pid, object->element);
   return kAXErrorSuccess;
+}
+
+AXError AXUIElementIsAttributeSettable(AXUIElementRef element, CFStringRef attribute,
+                                       Boolean* settable) {
+  auto* object = sim::As<__AXUIElement>(element, sim::kTypeAXUIElement, sim::kIsSettable);
+  std::u16string_view name;
+  bool named = sim::StringText(attribute, sim::kIsSettable, &name);
+  if (sim::Tracing()) sim::TraceCall(sim::CallLabel(sim::kIsSettable, object, name));
+  if (object == nullptr || !named || settable == nullptr) return kAXErrorIllegalArgument;
+  bool answer = false;
+  AXError result;
+  {
+    auto lock = sim::LockWorld();
+    result = sim::ResolveSettable(sim::TheWorld(), *object, name, &answer);
+  }
+  if (result == kAXErrorSuccess) *settable = answer;
+  return result;
 }
 
 }  // extern "C"

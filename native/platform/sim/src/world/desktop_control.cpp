@@ -260,6 +260,14 @@ bool SetElementRole(int element, std::optional<std::u16string> role) {
   return true;
 }
 
+bool SetSelectedTextSettable(int element, bool settable) {
+  auto lock = LockWorld();
+  ElementRecord* record = FindElement(TheWorld(), element);
+  if (record == nullptr) return false;
+  record->selectedTextSettable = settable;
+  return true;
+}
+
 bool TakeKeyFocus(pid_t pid) {
   auto lock = LockWorld();
   World& world = TheWorld();

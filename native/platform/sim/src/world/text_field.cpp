@@ -95,7 +95,33 @@ SelectionAnchor Extend(std::u16string_view text, Span* span, bool left,
 
 bool IsArrow(CGKeyCode key) { return key == kKeyLeftArrow || key == kKeyRightArrow; }
 
+// The edit's selection, and what changed from the text and selection it started from.
+void Conclude(TextFieldEdit* edit, std::u16string_view text, Span before, Span after) {
+  edit->selection = ToRange(after);
+  if (edit->text != text) {
+    edit->change = TextFieldEdit::Change::kText;
+  } else if (after.start != before.start || after.end != before.end) {
+    edit->change = TextFieldEdit::Change::kSelection;
+  }
+}
+
 }  // namespace
+
+std::u16string SelectedPart(std::u16string_view text, CFRange selection) {
+  const Span span = Inside(text, selection);
+  return std::u16string(text.substr(span.start, span.end - span.start));
+}
+
+TextFieldEdit ReplaceSelection(std::u16string_view text, CFRange selection,
+                               std::u16string_view units) {
+  const Span before = Inside(text, selection);
+  TextFieldEdit edit;
+  edit.text.assign(text.data(), text.size());
+  Span span = before;
+  Replace(&edit.text, &span, span.start, span.end, units);
+  Conclude(&edit, text, before, span);
+  return edit;
+}
 
 TextFieldEdit EditTextField(std::u16string_view text, CFRange selection, const KeyPress& key,
                             const std::optional<SelectionAnchor>& anchor) {
@@ -122,12 +148,7 @@ TextFieldEdit EditTextField(std::u16string_view text, CFRange selection, const K
       Type(&edit.text, &span, key);
     }
   }
-  edit.selection = ToRange(span);
-  if (edit.text != text) {
-    edit.change = TextFieldEdit::Change::kText;
-  } else if (span.start != before.start || span.end != before.end) {
-    edit.change = TextFieldEdit::Change::kSelection;
-  }
+  Conclude(&edit, text, before, span);
   return edit;
 }
 

@@ -54,6 +54,7 @@ struct ElementRecord {
   bool valueChangesAlsoOnItself = false;  // and then posted on the element itself too
   std::optional<std::u16string> subrole;  // "AXSubrole"; nullopt: none
   std::optional<std::u16string> role;     // "AXRole"; nullopt: none
+  bool selectedTextSettable = true;       // whether clients may set "AXSelectedText"
 };
 
 struct World {
