@@ -2,6 +2,7 @@
 #include <optional>
 #include <utility>
 
+#include "accessibility/ax_attribute_names.h"
 #include "accessibility/ax_element_text.h"
 #include "accessibility/ax_messaging.h"
 #include "accessibility/ax_objects.h"
@@ -26,16 +27,9 @@ constexpr char kCopyAttribute[] = "AXUIElementCopyAttributeValue";
 constexpr char kSetAttribute[] = "AXUIElementSetAttributeValue";
 constexpr char kIsSettable[] = "AXUIElementIsAttributeSettable";
 constexpr std::u16string_view kFocusedElement = u"AXFocusedUIElement";
-constexpr std::u16string_view kValue = u"AXValue";
-constexpr std::u16string_view kSelectedRange = u"AXSelectedTextRange";
-constexpr std::u16string_view kSelectedText = u"AXSelectedText";
 constexpr std::u16string_view kManualAccessibility = u"AXManualAccessibility";
 constexpr std::u16string_view kEnhancedUserInterface = u"AXEnhancedUserInterface";
-constexpr std::u16string_view kParent = u"AXParent";
-constexpr std::u16string_view kSubrole = u"AXSubrole";
-constexpr std::u16string_view kRole = u"AXRole";
 constexpr std::u16string_view kFocusedApplication = u"AXFocusedApplication";
-constexpr std::u16string_view kSecureTextField = u"AXSecureTextField";
 
 // What a secure text field gives for its value: the bullets it shows, one for each character
 // (a surrogate pair is one). AXRoleConstants.h describes kAXSecureTextFieldSubrole as a field
@@ -108,33 +102,34 @@ AXError Resolve(World& world, const __AXUIElement& element, std::u16string_view 
   if (application == nullptr || record == nullptr || record->gone || record->pid != element.pid) {
     return kAXErrorInvalidUIElement;
   }
-  if (attribute == kParent) {
+  if (attribute == kParentAttribute) {
     answer->element = record->parent;
     return kAXErrorSuccess;
   }
-  if (attribute == kSubrole || attribute == kRole) {
-    const std::optional<std::u16string>& text = attribute == kRole ? record->role : record->subrole;
+  if (attribute == kSubroleAttribute || attribute == kRoleAttribute) {
+    const std::optional<std::u16string>& text =
+        attribute == kRoleAttribute ? record->role : record->subrole;
     if (!text) return kAXErrorNoValue;
     answer->text.emplace(*text);
     return kAXErrorSuccess;
   }
-  if (attribute == kSelectedText) {
+  if (attribute == kSelectedTextAttribute) {
     std::u16string selected;
     AXError read = ReadSelectedText(*record, &selected);
     if (read == kAXErrorSuccess) answer->text.emplace(std::move(selected));
     return read;
   }
   const ElementValue* value;
-  if (attribute == kValue) {
+  if (attribute == kValueAttribute) {
     value = &record->value;
-  } else if (attribute == kSelectedRange) {
+  } else if (attribute == kSelectedRangeAttribute) {
     value = &record->selectedRange;
   } else {
     return kAXErrorAttributeUnsupported;
   }
   if (value->kind == ElementValue::Kind::kNone) return kAXErrorNoValue;
   if (value->kind == ElementValue::Kind::kText && value == &record->value &&
-      record->subrole == kSecureTextField) {
+      record->subrole == kSecureTextFieldSubrole) {
     answer->text.emplace(Bullets(value->text));
   } else if (value->kind == ElementValue::Kind::kText) {
     answer->text.emplace(value->text);

@@ -2,18 +2,11 @@
 
 #include <utility>
 
+#include "accessibility/ax_attribute_names.h"
 #include "core_foundation/cf_values.h"
 
 namespace sim {
 namespace {
-
-constexpr std::u16string_view kValue = u"AXValue";
-constexpr std::u16string_view kSelectedRange = u"AXSelectedTextRange";
-constexpr std::u16string_view kSelectedText = u"AXSelectedText";
-constexpr std::u16string_view kParent = u"AXParent";
-constexpr std::u16string_view kRole = u"AXRole";
-constexpr std::u16string_view kSubrole = u"AXSubrole";
-constexpr std::u16string_view kSecureTextField = u"AXSecureTextField";
 
 bool HoldsText(const ElementRecord& record) {
   return record.value.kind == ElementValue::Kind::kText;
@@ -56,25 +49,25 @@ AXError ReadSelectedText(const ElementRecord& record, std::u16string* text) {
   // WebKit answers a password field's selected text with a null string ("need to return
   // something distinct from empty string", AccessibilityRenderObject::selectedText), which the
   // client gets as no value; the field's value gives only bullets.
-  if (record.subrole == kSecureTextField) return kAXErrorNoValue;
+  if (record.subrole == kSecureTextFieldSubrole) return kAXErrorNoValue;
   *text = SelectedPart(record.value.text, record.selectedRange.range);
   return kAXErrorSuccess;
 }
 
 AXError ElementAttributeSettable(const ElementRecord& record, std::u16string_view attribute,
                                  bool* settable) {
-  if (attribute == kParent) {
+  if (attribute == kParentAttribute) {
     *settable = false;
-  } else if (attribute == kRole || attribute == kSubrole) {
-    if (!(attribute == kRole ? record.role : record.subrole)) return kAXErrorNoValue;
+  } else if (attribute == kRoleAttribute || attribute == kSubroleAttribute) {
+    if (!(attribute == kRoleAttribute ? record.role : record.subrole)) return kAXErrorNoValue;
     *settable = false;
-  } else if (attribute == kValue) {
+  } else if (attribute == kValueAttribute) {
     if (record.value.kind == ElementValue::Kind::kNone) return kAXErrorAttributeUnsupported;
     *settable = HoldsText(record);
-  } else if (attribute == kSelectedRange) {
+  } else if (attribute == kSelectedRangeAttribute) {
     if (!HasSelection(record)) return kAXErrorAttributeUnsupported;
     *settable = HoldsText(record);
-  } else if (attribute == kSelectedText) {
+  } else if (attribute == kSelectedTextAttribute) {
     if (!HoldsText(record) || !HasSelection(record)) return kAXErrorAttributeUnsupported;
     // A password field's too: WebKit lets a password input's selected text be set as any text
     // control's (canSetTextRangeAttributes is isTextControl), and NSSecureTextField edits through
@@ -97,7 +90,7 @@ AXError WriteElementAttribute(const ApplicationRecord& application, ElementRecor
   // AppKit's default accessibilitySetValue:forAttribute: raises for an attribute it cannot set.
   if (!settable) return kAXErrorAttributeUnsupported;
   const std::u16string& text = record->value.text;
-  if (attribute == kSelectedRange) {
+  if (attribute == kSelectedRangeAttribute) {
     if (!write.range) return kAXErrorIllegalArgument;
     const CFRange range = *write.range;
     const auto size = static_cast<CFIndex>(text.size());
@@ -112,7 +105,7 @@ AXError WriteElementAttribute(const ApplicationRecord& application, ElementRecor
   if (!write.text) return kAXErrorIllegalArgument;
   // Chromium, Electron and Catalyst take the write and leave the text as it was.
   if (application.application.ignoresAccessibilityWrites) return kAXErrorSuccess;
-  if (attribute == kSelectedText) {
+  if (attribute == kSelectedTextAttribute) {
     Apply(record, ReplaceSelection(text, record->selectedRange.range, *write.text), textChanged);
   } else {
     // The whole text is replaced and the caret goes to its end.
