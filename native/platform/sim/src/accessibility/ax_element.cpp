@@ -64,6 +64,24 @@ struct Answer {
   ElementValue value;
 };
 
+// Caller holds the world lock. Messages the element's application for the operation: its
+// record, and the element's (null for the application element), once it answered.
+AXError Reach(World& world, const __AXUIElement& element, const char* operation,
+              std::u16string_view attribute, ApplicationRecord** application,
+              ElementRecord** record) {
+  AXError answered = AwaitAnswer(world, element, operation, attribute);
+  if (answered != kAXErrorSuccess) return answered;
+  *application = FindApplication(world, element.pid);
+  *record = nullptr;
+  if (element.element == 0) return *application == nullptr ? kAXErrorCannotComplete : answered;
+  *record = FindElement(world, element.element);
+  if (*application == nullptr || *record == nullptr || (*record)->gone ||
+      (*record)->pid != element.pid) {
+    return kAXErrorInvalidUIElement;
+  }
+  return kAXErrorSuccess;
+}
+
 // Caller holds the world lock.
 AXError Resolve(World& world, const __AXUIElement& element, std::u16string_view attribute,
                 Answer* answer) {
@@ -79,11 +97,11 @@ AXError Resolve(World& world, const __AXUIElement& element, std::u16string_view 
     answer->element = 0;
     return kAXErrorSuccess;
   }
-  AXError answered = AwaitAnswer(world, element, kCopyAttribute, attribute);
-  if (answered != kAXErrorSuccess) return answered;
-  ApplicationRecord* application = FindApplication(world, element.pid);
-  if (element.element == 0) {
-    if (application == nullptr) return kAXErrorCannotComplete;
+  ApplicationRecord* application;
+  ElementRecord* record;
+  AXError reached = Reach(world, element, kCopyAttribute, attribute, &application, &record);
+  if (reached != kAXErrorSuccess) return reached;
+  if (record == nullptr) {
     if (attribute != kFocusedElement) return kAXErrorAttributeUnsupported;
     // Chromium keeps its tree to itself until asked for it.
     if (application->application.manualAccessibility && !application->manualAccessibilityOn) {
@@ -97,10 +115,6 @@ AXError Resolve(World& world, const __AXUIElement& element, std::u16string_view 
     if (focused == nullptr || focused->gone) return kAXErrorNoValue;
     answer->element = application->focusedElement;
     return kAXErrorSuccess;
-  }
-  ElementRecord* record = FindElement(world, element.element);
-  if (application == nullptr || record == nullptr || record->gone || record->pid != element.pid) {
-    return kAXErrorInvalidUIElement;
   }
   if (attribute == kParentAttribute) {
     answer->element = record->parent;
@@ -149,11 +163,11 @@ AXError ResolveSettable(World& world, const __AXUIElement& element, std::u16stri
     *settable = false;
     return kAXErrorSuccess;
   }
-  AXError answered = AwaitAnswer(world, element, kIsSettable, attribute);
-  if (answered != kAXErrorSuccess) return answered;
-  ApplicationRecord* application = FindApplication(world, element.pid);
-  if (element.element == 0) {
-    if (application == nullptr) return kAXErrorCannotComplete;
+  ApplicationRecord* application;
+  ElementRecord* record;
+  AXError reached = Reach(world, element, kIsSettable, attribute, &application, &record);
+  if (reached != kAXErrorSuccess) return reached;
+  if (record == nullptr) {
     if (attribute == kFocusedElement) {
       *settable = false;
     } else if (attribute == kEnhancedUserInterface ||
@@ -165,10 +179,6 @@ AXError ResolveSettable(World& world, const __AXUIElement& element, std::u16stri
       return kAXErrorAttributeUnsupported;
     }
     return kAXErrorSuccess;
-  }
-  ElementRecord* record = FindElement(world, element.element);
-  if (application == nullptr || record == nullptr || record->gone || record->pid != element.pid) {
-    return kAXErrorInvalidUIElement;
   }
   return ElementAttributeSettable(*record, attribute, settable);
 }
@@ -254,17 +264,11 @@ AXError AXUIElementSetAttributeValue(AXUIElementRef element, CFStringRef attribu
     auto lock = sim::LockWorld();
     sim::World& world = sim::TheWorld();
     if (!world.trusted) return kAXErrorAPIDisabled;
-    AXError answered = sim::AwaitAnswer(world, *object, sim::kSetAttribute, name);
-    if (answered != kAXErrorSuccess) return answered;
-    sim::ApplicationRecord* application = sim::FindApplication(world, object->pid);
-    if (application == nullptr) {
-      return object->element == 0 ? kAXErrorCannotComplete : kAXErrorInvalidUIElement;
-    }
-    if (object->element != 0) {
-      sim::ElementRecord* record = sim::FindElement(world, object->element);
-      if (record == nullptr || record->gone || record->pid != object->pid) {
-        return kAXErrorInvalidUIElement;
-      }
+    sim::ApplicationRecord* application;
+    sim::ElementRecord* record;
+    AXError reached = sim::Reach(world, *object, sim::kSetAttribute, name, &application, &record);
+    if (reached != kAXErrorSuccess) return reached;
+    if (record != nullptr) {
       AXError result = sim::WriteElementAttribute(*application, record, name, write, &textChanged);
       if (result != kAXErrorSuccess || !textChanged) return result;
     } else {
