@@ -156,6 +156,10 @@ declare namespace desktop {
    * - "AXUIElementCreateApplication": null.
    * - "AXUIElementCopyAttributeValue": result (default kAXErrorCannotComplete); withValue: a value
    *   comes back anyway; attribute: only calls for that attribute count.
+   * - "AXUIElementSetAttributeValue": result (default kAXErrorCannotComplete), nothing is set;
+   *   attribute: only calls for that attribute count.
+   * - "AXUIElementIsAttributeSettable": result (default kAXErrorCannotComplete), no answer;
+   *   attribute: only calls for that attribute count.
    * - "AXObserverGetRunLoopSource": null.
    * - "AXObserverAddNotification": result (default kAXErrorFailure), nothing registered.
    * - "CGEventCreateKeyboardEvent": null, so typeText or postKeyChord gives false.
@@ -166,6 +170,8 @@ declare namespace desktop {
     | 'AXObserverCreate'
     | 'AXUIElementCreateApplication'
     | 'AXUIElementCopyAttributeValue'
+    | 'AXUIElementSetAttributeValue'
+    | 'AXUIElementIsAttributeSettable'
     | 'AXObserverGetRunLoopSource'
     | 'AXObserverAddNotification'
     | 'CGEventCreateKeyboardEvent'

@@ -199,6 +199,9 @@ export interface Control {
   //   "AXUIElementCopyAttributeValue"  -> result (default kAXErrorCannotComplete); withValue: a
   //                                       value is returned with the failure anyway; attribute:
   //                                       only calls for that attribute count
+  //   "AXUIElementSetAttributeValue", "AXUIElementIsAttributeSettable"
+  //                                    -> result (default kAXErrorCannotComplete), nothing set
+  //                                       or answered; attribute: as for the copy
   //   "AXObserverGetRunLoopSource"     -> null
   //   "CGEventCreateKeyboardEvent"     -> null
   //   "AXObserverAddNotification"      -> result (default kAXErrorFailure), nothing registered

@@ -10,6 +10,7 @@
 #include "platform/cf_ptr.h"
 #include "platform/secure_event_input.h"
 #include "sim/desktop.h"
+#include "sim/failures.h"
 #include "sim/objects.h"
 #include "sim/run_loop.h"
 #include "sim/secure_input.h"
@@ -265,6 +266,24 @@ TEST_F(SelectedText, SettableAttributesOfEachElement) {
             kAXErrorIllegalArgument);
   EXPECT_EQ(AXUIElementIsAttributeSettable(nullptr, CFSTR("AXValue"), nullptr),
             kAXErrorIllegalArgument);
+
+  // Injected failures, for the named attribute only; a failed set changes nothing.
+  sim::Injection injection;
+  injection.attribute = "AXSelectedText";
+  ASSERT_TRUE(sim::InjectFailure("AXUIElementIsAttributeSettable", injection));
+  injection.result = kAXErrorFailure;
+  ASSERT_TRUE(sim::InjectFailure("AXUIElementSetAttributeValue", injection));
+  Boolean settable = 2;
+  EXPECT_EQ(AXUIElementIsAttributeSettable(element.get(), CFSTR("AXValue"), &settable),
+            kAXErrorSuccess);
+  EXPECT_EQ(AXUIElementIsAttributeSettable(element.get(), CFSTR("AXSelectedText"), &settable),
+            kAXErrorCannotComplete);
+  EXPECT_EQ(AXUIElementSetAttributeValue(element.get(), CFSTR("AXSelectedText"), CFSTR("yo")),
+            kAXErrorFailure);
+  EXPECT_EQ(Text(field), u"hi");
+  EXPECT_EQ(AXUIElementSetAttributeValue(element.get(), CFSTR("AXSelectedText"), CFSTR("yo")),
+            kAXErrorSuccess);
+  EXPECT_EQ(Text(field), u"yohi");
 }
 
 // Setting "AXValue" and "AXSelectedTextRange", values of the wrong kind, and what an application

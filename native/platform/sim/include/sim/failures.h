@@ -13,13 +13,16 @@ struct Injection {
   int count = 1;                  // failing calls
   std::optional<int32_t> result;  // the AXError to return, where the operation returns one
   bool withValue = false;         // attribute copy: a value comes back with the failure anyway
-  std::optional<std::string> attribute;  // attribute copy: only calls for this attribute count
+  // attribute calls (copy, set, settable): only calls for this attribute count
+  std::optional<std::string> attribute;
 };
 
 // Operations that can fail:
 //   "AXObserverCreate"               result (default kAXErrorFailure), no observer
 //   "AXUIElementCreateApplication"   null
 //   "AXUIElementCopyAttributeValue"  result (default kAXErrorCannotComplete)
+//   "AXUIElementSetAttributeValue"   result (default kAXErrorCannotComplete), nothing set
+//   "AXUIElementIsAttributeSettable" result (default kAXErrorCannotComplete), no answer
 //   "AXObserverGetRunLoopSource"     null
 //   "AXObserverAddNotification"      result (default kAXErrorFailure), nothing registered
 //   "CGEventCreateKeyboardEvent"     null

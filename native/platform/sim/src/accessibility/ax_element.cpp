@@ -256,6 +256,10 @@ AXError AXUIElementSetAttributeValue(AXUIElementRef element, CFStringRef attribu
   bool named = sim::StringText(attribute, sim::kSetAttribute, &name);
   if (sim::Tracing()) sim::TraceCall(sim::CallLabel(sim::kSetAttribute, object, name));
   if (object == nullptr || !named || value == nullptr) return kAXErrorIllegalArgument;
+  sim::Failure failure;
+  if (sim::TakeFailure(sim::kSetAttribute, kAXErrorCannotComplete, &failure, name)) {
+    return static_cast<AXError>(failure.result);
+  }
   const bool boolean = CFGetTypeID(value) == CFBooleanGetTypeID();
   const sim::AttributeWrite write = sim::ReadAttributeWrite(value);
 
@@ -302,6 +306,10 @@ AXError AXUIElementIsAttributeSettable(AXUIElementRef element, CFStringRef attri
   bool named = sim::StringText(attribute, sim::kIsSettable, &name);
   if (sim::Tracing()) sim::TraceCall(sim::CallLabel(sim::kIsSettable, object, name));
   if (object == nullptr || !named || settable == nullptr) return kAXErrorIllegalArgument;
+  sim::Failure failure;
+  if (sim::TakeFailure(sim::kIsSettable, kAXErrorCannotComplete, &failure, name)) {
+    return static_cast<AXError>(failure.result);
+  }
   bool answer = false;
   AXError result;
   {

@@ -15,6 +15,8 @@ constexpr std::string_view kOperations[] = {
     "AXObserverCreate",
     "AXUIElementCreateApplication",
     "AXUIElementCopyAttributeValue",
+    "AXUIElementSetAttributeValue",
+    "AXUIElementIsAttributeSettable",
     "AXObserverGetRunLoopSource",
     "AXObserverAddNotification",
     "CGEventCreateKeyboardEvent",
