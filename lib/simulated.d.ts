@@ -157,6 +157,8 @@ declare namespace desktop {
     | 'CGEventCreateKeyboardEvent'
     /** No current keyboard layout: keyboardLayout() is null and postChord() false. */
     | 'TISCopyCurrentKeyboardLayoutInputSource'
+    /** No current keyboard input source (the layout, or an input method's mode). */
+    | 'TISCopyCurrentKeyboardInputSource'
     | 'addObserverForName'
     | 'writeObjects';
 

@@ -89,8 +89,9 @@ TEST_F(TextInputSources, TheCurrentLayoutSaysWhichItIsAndResetSelectsUs) {
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(CFGetTypeID(data), CFDataGetTypeID());
     EXPECT_GT(CFDataGetLength(data), 0);
-    EXPECT_EQ(TISGetInputSourceProperty(source.get(), CFSTR("TISPropertyInputSourceType")),
-              nullptr);
+    EXPECT_EQ(TISGetInputSourceProperty(source.get(), kTISPropertyInputSourceType),
+              kTISTypeKeyboardLayout);
+    EXPECT_EQ(TISGetInputSourceProperty(source.get(), CFSTR("TISPropertyInputModeID")), nullptr);
   }
   // Each copy of the source is the caller's to release; the properties are the source's.
   EXPECT_EQ(sim::LiveObjectCount(), before);

@@ -123,13 +123,14 @@ extern "C" {
 
 CFTypeID TISInputSourceGetTypeID(void) { return sim::kTypeTISInputSource; }
 
+namespace {
+
 // A Copy function may give NULL, and callers check for it (HotKeyToolKit's TISKeyMap.m, Gureum's
 // TISInputSource.swift, which takes the result as an optional); tests can make it do so.
-TISInputSourceRef TISCopyCurrentKeyboardLayoutInputSource(void) {
-  constexpr char kOperation[] = "TISCopyCurrentKeyboardLayoutInputSource";
-  if (sim::Tracing()) sim::TraceCall(kOperation);
+TISInputSourceRef CopyCurrentSource(const char* operation) {
+  if (sim::Tracing()) sim::TraceCall(operation);
   sim::Failure failure;
-  if (sim::TakeFailure(kOperation, 0, &failure)) return nullptr;
+  if (sim::TakeFailure(operation, 0, &failure)) return nullptr;
   sim::Sources& sources = sim::State();
   std::size_t current;
   {
@@ -137,6 +138,16 @@ TISInputSourceRef TISCopyCurrentKeyboardLayoutInputSource(void) {
     current = sources.current;
   }
   return sim::Adopt(new __TISInputSource(current));
+}
+
+}  // namespace
+
+TISInputSourceRef TISCopyCurrentKeyboardInputSource(void) {
+  return CopyCurrentSource("TISCopyCurrentKeyboardInputSource");
+}
+
+TISInputSourceRef TISCopyCurrentKeyboardLayoutInputSource(void) {
+  return CopyCurrentSource("TISCopyCurrentKeyboardLayoutInputSource");
 }
 
 void* TISGetInputSourceProperty(TISInputSourceRef inputSource, CFStringRef propertyKey) {
@@ -152,6 +163,9 @@ void* TISGetInputSourceProperty(TISInputSourceRef inputSource, CFStringRef prope
   }
   if (sim::SameText(propertyKey, kTISPropertyUnicodeKeyLayoutData)) {
     return const_cast<__CFData*>(properties.data);
+  }
+  if (sim::SameText(propertyKey, kTISPropertyInputSourceType)) {
+    return const_cast<__CFString*>(kTISTypeKeyboardLayout);
   }
   return nullptr;
 }
