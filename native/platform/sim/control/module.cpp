@@ -48,6 +48,7 @@ constexpr Export kExports[] = {
     {"setRole", SetRole},
     {"takeKeyFocus", TakeKeyFocus},
     {"keyFocus", KeyFocus},
+    {"composition", Composition},
     {"globalMessagingTimeout", GlobalMessagingTimeout},
     {"setPasteboard", SetPasteboard},
     {"pasteboard", Pasteboard},

@@ -102,6 +102,7 @@ Napi::Value AddApplication(const Napi::CallbackInfo& info) {
       !ReadBoolean(env, panel, "addApplication: panel", &application.nonActivatingPanel)) {
     return Napi::Value();
   }
+  if (!ReadKeyboardKind(env, options, &application)) return Napi::Value();
   if (!sim::AddApplication(application)) {
     return Fail(env, "addApplication: pid must be positive and not yet running");
   }
