@@ -80,6 +80,7 @@ Napi::Value ActivationRequests(const Napi::CallbackInfo& info);
 Napi::Value KeyboardEvents(const Napi::CallbackInfo& info);
 Napi::Value CreatedEventCount(const Napi::CallbackInfo& info);
 Napi::Value PostedEventCount(const Napi::CallbackInfo& info);
+Napi::Value PendingEventCount(const Napi::CallbackInfo& info);
 Napi::Value ClearKeyboardEvents(const Napi::CallbackInfo& info);
 Napi::Value SetRecording(const Napi::CallbackInfo& info);
 Napi::Value Calls(const Napi::CallbackInfo& info);

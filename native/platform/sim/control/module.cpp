@@ -61,6 +61,7 @@ constexpr Export kExports[] = {
     {"keyboardEvents", KeyboardEvents},
     {"createdEventCount", CreatedEventCount},
     {"postedEventCount", PostedEventCount},
+    {"pendingEventCount", PendingEventCount},
     {"clearKeyboardEvents", ClearKeyboardEvents},
     {"setRecording", SetRecording},
     {"calls", Calls},

@@ -47,10 +47,12 @@ void* Drain(void*) {
   std::unique_lock<std::mutex> lock(queue.mutex);
   while (!queue.pending.empty()) {
     auto first = queue.pending.begin();
-    if (Clock::now() < first->first) {
+    // A copy: the wait must not read the time of an event that a drop meanwhile took away.
+    const Clock::time_point due = first->first;
+    if (Clock::now() < due) {
       // A later post may queue an earlier event (an application with a shorter delay), and a
       // drop may empty the queue: either wakes the wait.
-      queue.changed.wait_until(lock, first->first);
+      queue.changed.wait_until(lock, due);
       continue;
     }
     QueuedEvent event = std::move(first->second);
