@@ -4,17 +4,10 @@
 // a composing input method, and a busy one that handles each event late.
 const test = require('node:test');
 const assert = require('node:assert');
-const { createRequire } = require('node:module');
-const path = require('node:path');
 const { setTimeout: sleep } = require('node:timers/promises');
-const { installPackage } = require('./support/installed_package');
+const { installForSuite } = require('./support/installed_package');
 
-const installed = installPackage();
-const load = createRequire(path.join(installed.app, 'index.js'));
-const desktop = load('dictation-native/simulated');
-const { ostwick, keyCodes, modifiers } = load('dictation-native');
-
-test.after(installed.remove);
+const { desktop, ostwick, keyCodes, modifiers } = installForSuite(test);
 test.afterEach(() => {
   desktop.reset();
   assert.deepStrictEqual(desktop.faults(), []);

@@ -4,16 +4,17 @@
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "cf_string_utf8.h"
 #include "platform/accessibility.h"
 #include "platform/cf_ptr.h"
 #include "platform/core_graphics.h"
 #include "platform/text_input_sources.h"
+#include "posted_keys.h"
 #include "sim/desktop.h"
 #include "sim/keyboard_events.h"
 #include "sim/keyboard_layout.h"
@@ -27,23 +28,14 @@ namespace {
 using platform::CfPtr;
 using sim::ElementValue;
 using Strings = std::vector<std::string>;
+using testing_support::PressKey;
+using testing_support::Utf8OfString;
 
 constexpr CGEventFlags kCommand = kCGEventFlagMaskCommand;
 constexpr CGEventFlags kShift = kCGEventFlagMaskShift;
 constexpr CGEventFlags kOption = kCGEventFlagMaskAlternate;
 constexpr CGKeyCode kKeyV = 0x09;
 constexpr CGKeyCode kKeyEscape = 0x35;
-
-void Press(CGKeyCode key, std::u16string_view units = u"", CGEventFlags flags = 0) {
-  for (bool down : {true, false}) {
-    CGEventRef event = CGEventCreateKeyboardEvent(nullptr, key, down);
-    CGEventSetFlags(event, flags);
-    CGEventKeyboardSetUnicodeString(event, units.size(),
-                                    reinterpret_cast<const UniChar*>(units.data()));
-    CGEventPost(kCGHIDEventTap, event);
-    CFRelease(event);
-  }
-}
 
 std::u16string TextOf(int element) {
   ElementValue value;
@@ -71,16 +63,6 @@ bool Handled() {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return true;
-}
-
-std::string Utf8(CFTypeRef string) {
-  char text[128] = {};
-  if (string == nullptr || CFGetTypeID(string) != CFStringGetTypeID() ||
-      !CFStringGetCString(static_cast<CFStringRef>(string), text, sizeof text,
-                          kCFStringEncodingUTF8)) {
-    return "?";
-  }
-  return text;
 }
 
 class KeyboardKinds : public ::testing::Test {
@@ -136,7 +118,7 @@ TEST_F(KeyboardKinds, ARemoteDesktopTypesTheKeyNotTheUnicodeString) {
       sim::Application application = App(7);
       application.readsKeyCodes = readsKeyCodes;
       const int field = AddFocused(application);
-      Press(c.key, c.units, c.flags);
+      PressKey(c.key, c.units, c.flags);
       EXPECT_EQ(TextOf(field), readsKeyCodes ? c.remote : c.units);
     }
   }
@@ -150,9 +132,9 @@ TEST_F(KeyboardKinds, ARemoteDesktopPastesByTheLayoutsV) {
   const int field = AddFocused(application, u"to ");
   Paste("Ann");
   ASSERT_TRUE(sim::SetKeyboardLayout("dvorak"));
-  Press(kKeyV, u"", kCommand);  // Command-K on Dvorak
+  PressKey(kKeyV, u"", kCommand);  // Command-K on Dvorak
   EXPECT_EQ(TextOf(field), u"to ");
-  Press(0x2F, u"", kCommand);  // Dvorak's v
+  PressKey(0x2F, u"", kCommand);  // Dvorak's v
   EXPECT_EQ(TextOf(field), u"to Ann");
 }
 
@@ -183,13 +165,15 @@ TEST_F(KeyboardKinds, TheCurrentInputSourceIsTheFocusedApplicationsInputMode) {
     ASSERT_TRUE(source);
     EXPECT_EQ(TISGetInputSourceProperty(source.get(), kTISPropertyInputSourceType),
               kTISTypeKeyboardInputMode);
-    EXPECT_EQ(Utf8(TISGetInputSourceProperty(source.get(), kTISPropertyInputSourceID)), c.id);
-    EXPECT_EQ(Utf8(TISGetInputSourceProperty(source.get(), kTISPropertyLocalizedName)), c.name);
+    EXPECT_EQ(Utf8OfString(TISGetInputSourceProperty(source.get(), kTISPropertyInputSourceID)),
+              c.id);
+    EXPECT_EQ(Utf8OfString(TISGetInputSourceProperty(source.get(), kTISPropertyLocalizedName)),
+              c.name);
     EXPECT_EQ(TISGetInputSourceProperty(source.get(), kTISPropertyUnicodeKeyLayoutData), nullptr);
     auto layout = CfPtr<TISInputSourceRef>::Adopt(TISCopyCurrentKeyboardLayoutInputSource());
     EXPECT_EQ(TISGetInputSourceProperty(layout.get(), kTISPropertyInputSourceType),
               kTISTypeKeyboardLayout);
-    EXPECT_EQ(Utf8(TISGetInputSourceProperty(layout.get(), kTISPropertyInputSourceID)),
+    EXPECT_EQ(Utf8OfString(TISGetInputSourceProperty(layout.get(), kTISPropertyInputSourceID)),
               "com.apple.keylayout.French");
     EXPECT_NE(TISGetInputSourceProperty(layout.get(), kTISPropertyUnicodeKeyLayoutData), nullptr);
     // Another application in front types with the layout again.
@@ -197,7 +181,7 @@ TEST_F(KeyboardKinds, TheCurrentInputSourceIsTheFocusedApplicationsInputMode) {
     source = CfPtr<TISInputSourceRef>::Adopt(TISCopyCurrentKeyboardInputSource());
     EXPECT_EQ(TISGetInputSourceProperty(source.get(), kTISPropertyInputSourceType),
               kTISTypeKeyboardLayout);
-    EXPECT_EQ(Utf8(TISGetInputSourceProperty(source.get(), kTISPropertyInputSourceID)),
+    EXPECT_EQ(Utf8OfString(TISGetInputSourceProperty(source.get(), kTISPropertyInputSourceID)),
               "com.apple.keylayout.French");
   }
   sim::Application unknown = App(9);
@@ -212,25 +196,25 @@ TEST_F(KeyboardKinds, AnInputMethodComposesTypedTextButNotChordsOrPaste) {
   sim::Application application = App(7);
   application.inputMethod = "japanese";
   const int field = AddFocused(application, u"to ");
-  Press(sim::kKeyA, u"konnichi");
-  Press(0x0D);  // U.S. w, no units: the layout's character
-  Press(sim::kKeyA, u"\U0001F600");
+  PressKey(sim::kKeyA, u"konnichi");
+  PressKey(0x0D);  // U.S. w, no units: the layout's character
+  PressKey(sim::kKeyA, u"\U0001F600");
   EXPECT_EQ(sim::CompositionOf(7), u"konnichiw\U0001F600");
-  Press(sim::kKeyDelete);  // takes the last character back from the composition, whole
-  Press(sim::kKeyA, u"a");
+  PressKey(sim::kKeyDelete);  // takes the last character back from the composition, whole
+  PressKey(sim::kKeyA, u"a");
   EXPECT_EQ(sim::CompositionOf(7), u"konnichiwa");
-  Press(sim::kKeyReturn);  // stays with the method while it composes
+  PressKey(sim::kKeyReturn);  // stays with the method while it composes
   EXPECT_EQ(TextOf(field), u"to ");
-  Press(kKeyEscape);
+  PressKey(kKeyEscape);
   EXPECT_EQ(sim::CompositionOf(7), u"");
-  Press(sim::kKeyDelete);  // an empty composition lets editing keys through
+  PressKey(sim::kKeyDelete);  // an empty composition lets editing keys through
   EXPECT_EQ(TextOf(field), u"to");
   Paste("Ann");
-  Press(sim::kKeyA, u"x");
-  Press(kKeyV, u"", kCommand);
+  PressKey(sim::kKeyA, u"x");
+  PressKey(kKeyV, u"", kCommand);
   EXPECT_EQ(TextOf(field), u"toAnn");
   EXPECT_EQ(sim::CompositionOf(7), u"x");
-  Press(sim::kKeyA, u"", kCommand);
+  PressKey(sim::kKeyA, u"", kCommand);
   EXPECT_EQ(RangeOf(field).location, 0);
   EXPECT_EQ(RangeOf(field).length, 5);
   EXPECT_EQ(sim::CompositionOf(8), u"");
@@ -261,12 +245,12 @@ TEST_F(KeyboardKinds, ABusyApplicationHandlesEventsInOrderWithThePasteboardOfThe
   CFRunLoopAddSource(CFRunLoopGetMain(), AXObserverGetRunLoopSource(observer.get()),
                      kCFRunLoopDefaultMode);
   Paste("the old");
-  Press(sim::kKeyA, u"y");
-  Press(sim::kKeyA, u"e");
-  Press(sim::kKeyLeftArrow);
-  Press(kKeyV, u"", kCommand);
+  PressKey(sim::kKeyA, u"y");
+  PressKey(sim::kKeyA, u"e");
+  PressKey(sim::kKeyLeftArrow);
+  PressKey(kKeyV, u"", kCommand);
   Paste("Ann");  // before the paste is handled, a second
-  Press(sim::kKeyA, u"s");
+  PressKey(sim::kKeyA, u"s");
   ASSERT_TRUE(Handled());
   EXPECT_EQ(TextOf(field), u"to yAnnse");
   // The changes are announced on the main run loop, as the application's own are.
@@ -282,7 +266,7 @@ TEST_F(KeyboardKinds, PendingEventsEndWithTheApplicationAndTheWorld) {
   sim::Application application = App(7);
   application.eventDelayMs = 200;
   int field = AddFocused(application);
-  Press(sim::kKeyA, u"x");
+  PressKey(sim::kKeyA, u"x");
   ASSERT_TRUE(sim::RemoveApplication(7));
   field = AddFocused(App(7));
   ASSERT_TRUE(Handled());
@@ -290,14 +274,14 @@ TEST_F(KeyboardKinds, PendingEventsEndWithTheApplicationAndTheWorld) {
   sim::ResetDesktop();
   application.eventDelayMs = 60000;
   field = AddFocused(application);
-  Press(sim::kKeyA, u"x");
-  Press(sim::kKeyA, u"y");
+  PressKey(sim::kKeyA, u"x");
+  PressKey(sim::kKeyA, u"y");
   EXPECT_EQ(sim::PendingKeyboardEventCount(), 2u);
   sim::ResetDesktop();
   EXPECT_EQ(sim::PendingKeyboardEventCount(), 0u);
   // An application without a delay handles each event before the post returns.
   field = AddFocused(App(7));
-  Press(sim::kKeyA, u"z");
+  PressKey(sim::kKeyA, u"z");
   EXPECT_EQ(TextOf(field), u"z");
 }
 

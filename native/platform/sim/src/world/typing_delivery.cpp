@@ -14,16 +14,6 @@ ApplicationRecord* FindTarget(World& world, const KeyTarget& target) {
   return application != nullptr && application->launch == target.launch ? application : nullptr;
 }
 
-// Caller holds the world lock. The application's focused element while it holds text.
-ElementRecord* FocusedTextElement(World& world, const ApplicationRecord& application) {
-  ElementRecord* record = FindElement(world, application.focusedElement);
-  if (record == nullptr || record->gone || record->pid != application.application.pid ||
-      record->value.kind != ElementValue::Kind::kText) {
-    return nullptr;
-  }
-  return record;
-}
-
 // Caller holds the world lock. The field takes the key as read; true when its text changed.
 bool EditField(ElementRecord* record, const KeyPress& read) {
   const std::u16string& text = record->value.text;
@@ -40,20 +30,33 @@ bool EditField(ElementRecord* record, const KeyPress& read) {
   return true;
 }
 
-}  // namespace
-
-void DeliverToFocusedElement(const KeyTarget& target, const KeyPress& key) {
-  // Key ups never edit; they need not wait for the world.
-  if (!key.keyDown) return;
+// The target's focused element, while it holds text and is still there, takes what `edit` makes
+// of it under the world lock: edit(application, record) gives true when the text changed, which
+// is then announced, outside the lock as every notification of the world is.
+template <typename Edit>
+void EditFocusedElement(const KeyTarget& target, Edit edit) {
   int element;
   {
     auto lock = LockWorld();
     World& world = TheWorld();
     ApplicationRecord* application = FindTarget(world, target);
     if (application == nullptr) return;
-    ElementRecord* record = FocusedTextElement(world, *application);
-    if (record == nullptr) return;
     element = application->focusedElement;
+    ElementRecord* record = FindElement(world, element);
+    if (record == nullptr || record->gone || record->pid != target.pid ||
+        record->value.kind != ElementValue::Kind::kText || !edit(application, record)) {
+      return;
+    }
+  }
+  PostValueChanged(target.pid, element);
+}
+
+}  // namespace
+
+void DeliverToFocusedElement(const KeyTarget& target, const KeyPress& key) {
+  // Key ups never edit; they need not wait for the world.
+  if (!key.keyDown) return;
+  EditFocusedElement(target, [&key](ApplicationRecord* application, ElementRecord* record) {
     // The application reads the key on the current layout: a chord by the characters its key
     // stands for, a plain key without units by what it types, dead keys included. One that
     // reads key codes takes every key as if it had no units.
@@ -68,27 +71,16 @@ void DeliverToFocusedElement(const KeyTarget& target, const KeyPress& key) {
     }
     read.characters = characters;
     // Chords reach the field past an input method, as key equivalents do.
-    if (!chord && ComposeKey(application, read)) return;
-    if (!EditField(record, read)) return;
-  }
-  // Posted outside the world lock, as every notification of the world is.
-  PostValueChanged(target.pid, element);
+    if (!chord && ComposeKey(application, read)) return false;
+    return EditField(record, read);
+  });
 }
 
 void InsertIntoFocusedElement(const KeyTarget& target, std::u16string_view text) {
-  int element;
-  {
-    auto lock = LockWorld();
-    World& world = TheWorld();
-    ApplicationRecord* application = FindTarget(world, target);
-    if (application == nullptr) return;
-    ElementRecord* record = FocusedTextElement(world, *application);
-    if (record == nullptr) return;
-    element = application->focusedElement;
-    // The field takes inserted text as it takes typed units.
-    if (!EditField(record, {kKeyA, true, 0, text})) return;
-  }
-  PostValueChanged(target.pid, element);
+  // The field takes inserted text as it takes typed units, whatever the application.
+  EditFocusedElement(target, [text](ApplicationRecord*, ElementRecord* record) {
+    return EditField(record, {kKeyA, true, 0, text});
+  });
 }
 
 }  // namespace sim
