@@ -16,6 +16,7 @@
 #include "platform/text_input_sources.h"
 #include "posted_keys.h"
 #include "sim/desktop.h"
+#include "sim/failures.h"
 #include "sim/keyboard_events.h"
 #include "sim/keyboard_layout.h"
 #include "sim/objects.h"
@@ -187,6 +188,11 @@ TEST_F(KeyboardKinds, TheCurrentInputSourceIsTheFocusedApplicationsInputMode) {
   sim::Application unknown = App(9);
   unknown.inputMethod = "vietnamese";
   EXPECT_FALSE(sim::AddApplication(unknown));
+  // Like the layout's, the copy may give NULL.
+  ASSERT_TRUE(sim::InjectFailure("TISCopyCurrentKeyboardInputSource", {}));
+  EXPECT_EQ(TISCopyCurrentKeyboardInputSource(), nullptr);
+  auto layout = CfPtr<TISInputSourceRef>::Adopt(TISCopyCurrentKeyboardLayoutInputSource());
+  EXPECT_TRUE(layout);
 }
 
 // A composing input method takes typed text, Unicode events and plain keys alike, into its
