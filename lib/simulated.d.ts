@@ -116,6 +116,17 @@ declare namespace desktop {
     readonly ignoresAccessibilityWrites: boolean;
     /** Added with panel: true: it shows a non-activating panel. */
     readonly panel: boolean;
+    /** Added with readsKeyCodes: true: a remote-desktop or virtual-machine client. */
+    readonly readsKeyCodes: boolean;
+    /** The input method it was added with, or null. */
+    readonly inputMethod: InputMethodName | null;
+    /** The delay it handles each posted key after, in milliseconds (0: at once). */
+    readonly eventDelay: number;
+    /**
+     * What its input method holds in its composition: the text typed into it, as typed (the
+     * conversion to kana, hanzi or hangul is not simulated); '' without an input method.
+     */
+    composition(): string;
     /**
      * The application's non-activating panel takes the keys: it has keyboard focus (typing edits
      * its focused field, captureTarget() names it) while the frontmost application stays
@@ -177,6 +188,8 @@ declare namespace desktop {
     | 'CGEventCreateKeyboardEvent'
     /** No current keyboard layout: keyboardLayout() is null and postChord() false. */
     | 'TISCopyCurrentKeyboardLayoutInputSource'
+    /** No current keyboard input source (the layout, or an input method's mode). */
+    | 'TISCopyCurrentKeyboardInputSource'
     | 'addObserverForName'
     | 'writeObjects';
 
@@ -195,6 +208,14 @@ declare namespace desktop {
   /** The simulated desktop's keyboard layouts (see setKeyboardLayout). */
   export type KeyboardLayoutName =
     | 'us' | 'dvorak' | 'dvorak-qwerty' | 'french' | 'german' | 'russian';
+
+  /**
+   * The input methods an application may type with (addApplication's inputMethod), each the
+   * input mode macOS reports for it: "japanese" (com.apple.inputmethod.Kotoeri.RomajiTyping.Japanese,
+   * Hiragana), "chinese" (com.apple.inputmethod.SCIM.ITABC, Pinyin - Simplified), "korean"
+   * (com.apple.inputmethod.Korean.2SetKorean, 2-Set Korean).
+   */
+  export type InputMethodName = 'japanese' | 'chinese' | 'korean';
 
   export type OstwickEvent = [kind: 'app' | 'focus' | 'value', payload: string];
 
@@ -247,6 +268,32 @@ declare namespace desktop {
        * and pasting edit its fields as in any application.
        */
       ignoresAccessibilityWrites?: boolean;
+      /**
+       * A remote-desktop or virtual-machine client (Microsoft Remote Desktop, VNC viewers,
+       * Parallels, VMware): it sends the remote machine keys, not text, so it ignores an event's
+       * Unicode string and types what the key code and its Shift and Option flags give on the
+       * current keyboard layout. typeText's chunks, posted on key code 0, arrive as one "a"
+       * each. Command-V still pastes (the clipboard is synced), by the layout's "v".
+       */
+      readsKeyCodes?: boolean;
+      /**
+       * Its documents type with this input method (default null: none). While it has keyboard
+       * focus, the current keyboard input source (TISCopyCurrentKeyboardInputSource) is the
+       * method's input mode, of type "TISTypeKeyboardInputMode" and without "uchr" data, as on
+       * macOS; the keyboard layout (TISCopyCurrentKeyboardLayoutInputSource) stays the one
+       * under it. Typed text, Unicode events and plain keys alike, goes into the method's
+       * composition (composition()), never into the field: nothing is inserted or announced.
+       * Command chords (Command-V, Command-A) still act, and so do paste and accessibility
+       * writes.
+       */
+      inputMethod?: InputMethodName | null;
+      /**
+       * A busy application: it handles each posted key this many milliseconds after it was
+       * posted (real time, 0 to 60000; default 0, at once), in the order posted, as another
+       * process does. Command-V reads the pasteboard when it is handled, not when it is posted:
+       * contents restored before then are the ones pasted. See pendingEventCount().
+       */
+      eventDelay?: number;
     }): SimulatedApplication;
     /** The frontmost application, or null. */
     frontmost(): SimulatedApplication | null;
@@ -339,6 +386,11 @@ declare namespace desktop {
     keyboardEvents(): KeyboardEvent[];
     /** All keyboard events posted since the last reset or clearRecords(), recorded or not. */
     postedEventCount(): number;
+    /**
+     * The key downs posted to busy applications (eventDelay) that they have yet to handle. Wait
+     * for it to come to 0 before reading what they did; reset() drops them unhandled.
+     */
+    pendingEventCount(): number;
     /** The activation requests (activateApp) made while recording. */
     activationRequests(): { pid: number; options: number }[];
     /** The platform calls made while recording, one line each. */

@@ -86,7 +86,7 @@ class SimulatedElement {
 class SimulatedApplication {
   constructor({
     pid, name, bundleId, acceptsActivation, manualAccessibility, enhancedUserInterface, panel,
-    ignoresAccessibilityWrites,
+    ignoresAccessibilityWrites, readsKeyCodes, inputMethod, eventDelay,
   }) {
     this.pid = pid;
     this.name = name;
@@ -96,6 +96,14 @@ class SimulatedApplication {
     this.enhancedUserInterface = enhancedUserInterface;
     this.panel = panel;
     this.ignoresAccessibilityWrites = ignoresAccessibilityWrites;
+    this.readsKeyCodes = readsKeyCodes;
+    this.inputMethod = inputMethod;
+    this.eventDelay = eventDelay;
+  }
+
+  // What the application's input method holds in its composition ('' without one).
+  composition() {
+    return control.composition(this.pid);
   }
 
   // What "AXEnhancedUserInterface" was last set to on the application element (null: never).
@@ -217,10 +225,12 @@ const desktop = {
   addApplication({
     name = null, bundleId = null, pid, acceptsActivation = true, manualAccessibility = false,
     enhancedUserInterface = false, panel = false, ignoresAccessibilityWrites = false,
+    readsKeyCodes = false, inputMethod = null, eventDelay = 0,
   } = {}) {
     const application = new SimulatedApplication({
       pid: pid ?? nextPid++, name, bundleId, acceptsActivation, manualAccessibility,
-      enhancedUserInterface, panel, ignoresAccessibilityWrites,
+      enhancedUserInterface, panel, ignoresAccessibilityWrites, readsKeyCodes, inputMethod,
+      eventDelay,
     });
     control.addApplication(application);
     applications.set(application.pid, application);
@@ -317,6 +327,7 @@ const desktop = {
   },
   keyboardEvents: () => control.keyboardEvents(),
   postedEventCount: () => control.postedEventCount(),
+  pendingEventCount: () => control.pendingEventCount(),
   activationRequests: () => control.activationRequests(),
   calls: () => control.calls(),
   clearRecords() {

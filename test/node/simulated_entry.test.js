@@ -301,9 +301,14 @@ desktop.setPostEventAccess(false);
 desktop.setSystemVersion(14);
 desktop.setKeyboardLayout('dvorak-qwerty');
 const layout: desktop.KeyboardLayoutName = desktop.keyboardLayout();
+const client = desktop.addApplication({ readsKeyCodes: true, inputMethod: 'japanese', eventDelay: 10 });
+const method: desktop.InputMethodName | null = client.inputMethod;
+const composed: string = client.composition();
+const pending: number = desktop.pendingEventCount() + client.eventDelay;
+const remote: boolean = client.readsKeyCodes;
 watcher.stop();
 void text; void caret; void simulated; void batch; void kind; void payload; void holder;
-void layout;
+void layout; void method; void composed; void pending; void remote;
 `);
   fs.writeFileSync(path.join(installed.app, 'tsconfig.json'), JSON.stringify({
     compilerOptions: { strict: true, module: 'nodenext', moduleResolution: 'nodenext',

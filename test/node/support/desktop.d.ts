@@ -48,7 +48,22 @@ export interface Control {
                         panel?: boolean;
                         // Setting "AXSelectedText" or "AXValue" on its elements succeeds and
                         // changes nothing, as in Chromium, Electron and Catalyst applications.
-                        ignoresAccessibilityWrites?: boolean }): void;
+                        ignoresAccessibilityWrites?: boolean;
+                        // A remote-desktop or virtual-machine client: it types what each key code
+                        // and its Shift/Option flags give on the current layout, and ignores the
+                        // event's Unicode string.
+                        readsKeyCodes?: boolean;
+                        // Its documents type with this input method (null: none): while it has
+                        // keyboard focus the current keyboard input source is the method's input
+                        // mode, and typed text goes into the composition (composition(pid)), not
+                        // into the field. Command chords, paste and accessibility writes act.
+                        inputMethod?: 'japanese' | 'chinese' | 'korean' | null;
+                        // It handles each posted key this many milliseconds (real time, 0 to
+                        // 60000, default 0: at once) after the post, in order; Command-V reads the
+                        // pasteboard when handled.
+                        eventDelay?: number }): void;
+  // What pid's input method holds in its composition, as typed ('' for none).
+  composition(pid: number): string;
   // Gives keyboard focus to pid's non-activating panel while the frontmost application stays
   // frontmost (0: back to the frontmost application). Throws for an application without a
   // panel. An activation ends it.
@@ -232,6 +247,9 @@ export interface Control {
   createdEventCount(): number;
   // Posts counted since the last reset or clear, recorded or not.
   postedEventCount(): number;
+  // Key downs posted to busy applications (eventDelay) that they have yet to handle; a reset
+  // drops them.
+  pendingEventCount(): number;
   // Forgets the recorded events and zeroes both counts.
   clearKeyboardEvents(): void;
   // With recording off, calls are not traced, activation requests are not kept and posted events

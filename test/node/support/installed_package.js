@@ -3,6 +3,7 @@
 // fresh folder, with a build of the tests' choosing, so that a test can import it by name the
 // way a host does, and can take the build away.
 const fs = require('node:fs');
+const { createRequire } = require('node:module');
 const os = require('node:os');
 const path = require('node:path');
 
@@ -36,4 +37,13 @@ function installPackage({ within = '', out = testBuild } = {}) {
   };
 }
 
-module.exports = { installPackage, repository };
+// The package installed for one suite of node:test, and removed after it: its simulated desktop
+// and the exports of its main entry, loaded by name as an app loads them.
+function installForSuite(test) {
+  const installed = installPackage();
+  test.after(installed.remove);
+  const load = createRequire(path.join(installed.app, 'index.js'));
+  return { installed, desktop: load('dictation-native/simulated'), ...load('dictation-native') };
+}
+
+module.exports = { installPackage, installForSuite, repository };

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "cf_string_utf8.h"
 #include "platform/cf_ptr.h"
 #include "platform/text_input_sources.h"
 #include "sim/desktop.h"
@@ -13,18 +14,11 @@
 namespace {
 
 using platform::CfPtr;
+using testing_support::Utf8OfString;
 
 constexpr UInt32 kShift = 0x02;
 constexpr UInt32 kOption = 0x08;
 constexpr UInt32 kCommand = 0x01;
-
-std::string Utf8(CFStringRef string) {
-  char text[128] = {};
-  if (string == nullptr || !CFStringGetCString(string, text, sizeof text, kCFStringEncodingUTF8)) {
-    return "?";
-  }
-  return text;
-}
 
 class TextInputSources : public ::testing::Test {
  protected:
@@ -78,19 +72,18 @@ TEST_F(TextInputSources, TheCurrentLayoutSaysWhichItIsAndResetSelectsUs) {
     auto source = CfPtr<TISInputSourceRef>::Adopt(TISCopyCurrentKeyboardLayoutInputSource());
     ASSERT_TRUE(source);
     EXPECT_EQ(CFGetTypeID(source.get()), TISInputSourceGetTypeID());
-    EXPECT_EQ(Utf8(static_cast<CFStringRef>(
-                  TISGetInputSourceProperty(source.get(), kTISPropertyInputSourceID))),
+    EXPECT_EQ(Utf8OfString(TISGetInputSourceProperty(source.get(), kTISPropertyInputSourceID)),
               c.id);
-    EXPECT_EQ(Utf8(static_cast<CFStringRef>(
-                  TISGetInputSourceProperty(source.get(), kTISPropertyLocalizedName))),
+    EXPECT_EQ(Utf8OfString(TISGetInputSourceProperty(source.get(), kTISPropertyLocalizedName)),
               c.localized);
     auto data = static_cast<CFDataRef>(
         TISGetInputSourceProperty(source.get(), kTISPropertyUnicodeKeyLayoutData));
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(CFGetTypeID(data), CFDataGetTypeID());
     EXPECT_GT(CFDataGetLength(data), 0);
-    EXPECT_EQ(TISGetInputSourceProperty(source.get(), CFSTR("TISPropertyInputSourceType")),
-              nullptr);
+    EXPECT_EQ(TISGetInputSourceProperty(source.get(), kTISPropertyInputSourceType),
+              kTISTypeKeyboardLayout);
+    EXPECT_EQ(TISGetInputSourceProperty(source.get(), CFSTR("TISPropertyInputModeID")), nullptr);
   }
   // Each copy of the source is the caller's to release; the properties are the source's.
   EXPECT_EQ(sim::LiveObjectCount(), before);

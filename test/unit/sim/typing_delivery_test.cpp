@@ -8,6 +8,7 @@
 #include "platform/accessibility.h"
 #include "platform/cf_ptr.h"
 #include "platform/core_graphics.h"
+#include "posted_keys.h"
 #include "sim/calls.h"
 #include "sim/desktop.h"
 #include "sim/keyboard_events.h"
@@ -30,19 +31,8 @@ void Record(AXObserverRef, AXUIElementRef, CFStringRef name, void*) {
   g_notifications.push_back(text);
 }
 
-void Post(CGKeyCode key, bool down, std::u16string_view units = u"", CGEventFlags flags = 0) {
-  CGEventRef event = CGEventCreateKeyboardEvent(nullptr, key, down);
-  CGEventSetFlags(event, flags);
-  CGEventKeyboardSetUnicodeString(event, units.size(),
-                                  reinterpret_cast<const UniChar*>(units.data()));
-  CGEventPost(kCGHIDEventTap, event);
-  CFRelease(event);
-}
-
-void Press(CGKeyCode key, std::u16string_view units = u"", CGEventFlags flags = 0) {
-  Post(key, true, units, flags);
-  Post(key, false, units, flags);
-}
+using testing_support::PostKey;
+using testing_support::PressKey;
 
 ElementValue ValueOf(int element) {
   ElementValue value;
@@ -99,8 +89,8 @@ class TypingDelivery : public ::testing::Test {
 };
 
 TEST_F(TypingDelivery, TypedTextEditsTheFieldAndPostsOneValueChangePerKeyDown) {
-  Press(sim::kKeyA, u"y, ");
-  Press(sim::kKeyA, u"\U0001F600");
+  PressKey(sim::kKeyA, u"y, ");
+  PressKey(sim::kKeyA, u"\U0001F600");
   EXPECT_EQ(ValueOf(field_).text, u"hey, \U0001F600llo");
   ExpectRange(RangeOf(field_), 7, 0);
   EXPECT_EQ(sim::PumpMainRunLoop(), 2u);
@@ -110,9 +100,9 @@ TEST_F(TypingDelivery, TypedTextEditsTheFieldAndPostsOneValueChangePerKeyDown) {
 }
 
 TEST_F(TypingDelivery, CaretMovesSetTheRangeOnlyAndPostNothing) {
-  Press(sim::kKeyLeftArrow);
-  Press(sim::kKeyA, u"", kCGEventFlagMaskCommand);
-  Press(sim::kKeyA, u"v", kCGEventFlagMaskCommand);  // a chord: nothing typed
+  PressKey(sim::kKeyLeftArrow);
+  PressKey(sim::kKeyA, u"", kCGEventFlagMaskCommand);
+  PressKey(sim::kKeyA, u"v", kCGEventFlagMaskCommand);  // a chord: nothing typed
   EXPECT_EQ(ValueOf(field_).text, u"hello");
   ExpectRange(RangeOf(field_), 0, 5);
   EXPECT_EQ(sim::PumpMainRunLoop(), 0u);
@@ -142,20 +132,20 @@ TEST_F(TypingDelivery, KeysWithoutUnitsTypeTheCurrentLayoutsCharacters) {
     SCOPED_TRACE(c.layout);
     ASSERT_TRUE(sim::SetKeyboardLayout(c.layout));
     ASSERT_TRUE(sim::SetElementValue(field_, ElementValue::Text(u"")));
-    Press(c.key, u"", c.flags);
+    PressKey(c.key, u"", c.flags);
     EXPECT_EQ(ValueOf(field_).text, c.typed);
   }
 }
 
 TEST_F(TypingDelivery, ADeadKeyWaitsForTheNextKeyInItsApplication) {
-  Press(0x0E, u"", kCGEventFlagMaskAlternate);  // U.S. Option-E: the acute accent, held
+  PressKey(0x0E, u"", kCGEventFlagMaskAlternate);  // U.S. Option-E: the acute accent, held
   EXPECT_EQ(ValueOf(field_).text, u"hello");
-  Press(0x0E);
+  PressKey(0x0E);
   EXPECT_EQ(ValueOf(field_).text, u"heéllo");
-  Press(0x0E, u"", kCGEventFlagMaskAlternate);
-  Press(0x07);  // x takes no accent: both are typed
+  PressKey(0x0E, u"", kCGEventFlagMaskAlternate);
+  PressKey(0x07);  // x takes no accent: both are typed
   EXPECT_EQ(ValueOf(field_).text, u"heé´xllo");
-  Press(0x0E);
+  PressKey(0x0E);
   EXPECT_EQ(ValueOf(field_).text, u"heé´xello");
 }
 
@@ -163,9 +153,9 @@ TEST_F(TypingDelivery, ADeadKeyWaitsForTheNextKeyInItsApplication) {
 TEST_F(TypingDelivery, ChordsActOnAndAreRecordedWithTheLayoutsCharacter) {
   const CGEventFlags kCommand = kCGEventFlagMaskCommand;
   sim::SetKeyboardLayout("french");
-  Press(0x00, u"", kCommand);  // the key of q on AZERTY: not select all
+  PressKey(0x00, u"", kCommand);  // the key of q on AZERTY: not select all
   ExpectRange(RangeOf(field_), 2, 0);
-  Press(0x0C, u"", kCommand);  // AZERTY's a
+  PressKey(0x0C, u"", kCommand);  // AZERTY's a
   ExpectRange(RangeOf(field_), 0, 5);
   EXPECT_EQ(ValueOf(field_).text, u"hello");
   sim::ClearKeyboardEvents();
@@ -183,7 +173,7 @@ TEST_F(TypingDelivery, ChordsActOnAndAreRecordedWithTheLayoutsCharacter) {
   };
   for (const Case& c : cases) {
     sim::SetKeyboardLayout(c.layout);
-    Press(c.key, u"", kCommand);
+    PressKey(c.key, u"", kCommand);
   }
   std::vector<sim::PostedKeyboardEvent> posted = sim::PostedKeyboardEvents();
   ASSERT_EQ(posted.size(), 2 * std::size(cases));
@@ -211,7 +201,7 @@ TEST_F(TypingDelivery, EventsPostedWithoutThePermissionToPostAreDropped) {
     c.revoke();
     EXPECT_FALSE(CGPreflightPostEventAccess());
     EXPECT_EQ(AXIsProcessTrusted() != 0, c.trusted);
-    Press(sim::kKeyA, u"y");
+    PressKey(sim::kKeyA, u"y");
     EXPECT_EQ(ValueOf(field_).text, u"hello");
     EXPECT_EQ(sim::PostedKeyboardEventCount(), 0u);
     EXPECT_TRUE(sim::PostedKeyboardEvents().empty());
@@ -228,14 +218,14 @@ TEST_F(TypingDelivery, EventsPostedWithoutThePermissionToPostAreDropped) {
 
 TEST_F(TypingDelivery, WithoutASelectedRangeTheCaretIsAtTheEnd) {
   ASSERT_TRUE(sim::SetSelectedRange(field_, ElementValue::None()));
-  Press(sim::kKeyDelete);
+  PressKey(sim::kKeyDelete);
   EXPECT_EQ(ValueOf(field_).text, u"hell");
   ExpectRange(RangeOf(field_), 4, 0);
 }
 
 TEST_F(TypingDelivery, KeysEditWhileRecordingIsOff) {
   sim::SetRecording(false);
-  Press(sim::kKeyReturn);
+  PressKey(sim::kKeyReturn);
   sim::SetRecording(true);
   EXPECT_EQ(ValueOf(field_).text, u"he\nllo");
   EXPECT_TRUE(sim::PostedKeyboardEvents().empty());
@@ -273,8 +263,8 @@ TEST_F(TypingDelivery, NothingIsEditedWithoutAFocusedTextElementOfTheFrontmostAp
     TearDown();
     SetUp();
     c.arrange(field_);
-    Press(sim::kKeyA, u"x");
-    Press(sim::kKeyLeftArrow);
+    PressKey(sim::kKeyA, u"x");
+    PressKey(sim::kKeyLeftArrow);
     ElementValue value = ValueOf(field_);
     EXPECT_EQ(value.kind, c.expected.kind);
     EXPECT_EQ(value.text, c.expected.text);

@@ -4,6 +4,8 @@
 
 #include <napi.h>
 
+#include "sim/desktop.h"
+
 namespace simcontrol {
 
 // The world (world_functions.cpp).
@@ -50,6 +52,12 @@ Napi::Value TakeKeyFocus(const Napi::CallbackInfo& info);
 Napi::Value KeyFocus(const Napi::CallbackInfo& info);
 Napi::Value GlobalMessagingTimeout(const Napi::CallbackInfo& info);
 
+// How an application takes keyboard events (keyboard_kind_functions.cpp): addApplication's
+// readsKeyCodes, inputMethod and eventDelay, read into the application (false with an exception
+// pending), and what an input method's composition holds.
+bool ReadKeyboardKind(Napi::Env env, Napi::Object options, sim::Application* application);
+Napi::Value Composition(const Napi::CallbackInfo& info);
+
 // The current keyboard layout (keyboard_layout_functions.cpp).
 Napi::Value SetKeyboardLayout(const Napi::CallbackInfo& info);
 Napi::Value KeyboardLayout(const Napi::CallbackInfo& info);
@@ -73,6 +81,7 @@ Napi::Value ActivationRequests(const Napi::CallbackInfo& info);
 Napi::Value KeyboardEvents(const Napi::CallbackInfo& info);
 Napi::Value CreatedEventCount(const Napi::CallbackInfo& info);
 Napi::Value PostedEventCount(const Napi::CallbackInfo& info);
+Napi::Value PendingEventCount(const Napi::CallbackInfo& info);
 Napi::Value ClearKeyboardEvents(const Napi::CallbackInfo& info);
 Napi::Value SetRecording(const Napi::CallbackInfo& info);
 Napi::Value Calls(const Napi::CallbackInfo& info);

@@ -68,6 +68,10 @@ Napi::Value PostedEventCount(const Napi::CallbackInfo& info) {
   return Napi::Number::New(info.Env(), static_cast<double>(sim::PostedKeyboardEventCount()));
 }
 
+Napi::Value PendingEventCount(const Napi::CallbackInfo& info) {
+  return Napi::Number::New(info.Env(), static_cast<double>(sim::PendingKeyboardEventCount()));
+}
+
 Napi::Value ClearKeyboardEvents(const Napi::CallbackInfo& info) {
   sim::ClearKeyboardEvents();
   return info.Env().Undefined();

@@ -97,6 +97,7 @@ Napi::Value AddApplication(const Napi::CallbackInfo& info) {
     return Napi::Value();
   }
   application.pid = static_cast<pid_t>(number);
+  if (!ReadKeyboardKind(env, options, &application)) return Napi::Value();
   if (!sim::AddApplication(application)) {
     return Fail(env, "addApplication: pid must be positive and not yet running");
   }

@@ -13,12 +13,19 @@ extern "C" {
 typedef struct __TISInputSource* TISInputSourceRef;
 
 extern CFTypeID TISInputSourceGetTypeID(void);
+extern TISInputSourceRef TISCopyCurrentKeyboardInputSource(void);
 extern TISInputSourceRef TISCopyCurrentKeyboardLayoutInputSource(void);
 extern void* TISGetInputSourceProperty(TISInputSourceRef inputSource, CFStringRef propertyKey);
 
 extern const CFStringRef kTISPropertyInputSourceID;
 extern const CFStringRef kTISPropertyLocalizedName;
 extern const CFStringRef kTISPropertyUnicodeKeyLayoutData;
+extern const CFStringRef kTISPropertyInputSourceType;
+
+extern const CFStringRef kTISTypeKeyboardLayout;
+extern const CFStringRef kTISTypeKeyboardInputMode;
+extern const CFStringRef kTISTypeKeyboardInputMethodModeEnabled;
+extern const CFStringRef kTISTypeKeyboardInputMethodWithoutModes;
 
 extern UInt8 LMGetKbdType(void);
 

@@ -64,7 +64,34 @@ struct Application {
   // but it does nothing", while selecting through "AXSelectedTextRange" works). The selected
   // range may still be set, and typing and pasting edit its fields as in any application.
   bool ignoresAccessibilityWrites = false;
+  // A remote-desktop or virtual-machine client (Microsoft Remote Desktop in its scancode mode, VNC
+  // viewers, QEMU): it sends the remote machine the key, not the event's Unicode string, so what
+  // it types is what the key code and its Shift and Option flags give on the current layout, and
+  // text posted on key code 0 arrives as "a"s. CGEventKeyboardSetUnicodeString's documentation
+  // (CGEvent.h) says frameworks may do their own translation from the key code; peers report it:
+  // VoiceInk #758, Hammerspoon #2881, KeePassXC #3080, Quicksilver #1827. Command-V still pastes.
+  bool readsKeyCodes = false;
+  // The input method its documents type with: "japanese" (Kotoeri's Romaji typing, Hiragana),
+  // "chinese" (Pinyin - Simplified), "korean" (2-Set Korean); empty for none, the layout. While it
+  // has keyboard focus the current keyboard input source is that method's input mode
+  // (sim/text_input_sources.h), and keyboard text goes into the method's composition, never into
+  // the field: synthetic keystrokes pass through the active input method (midscene #2015, which
+  // pastes instead). Command chords still act, and paste and accessibility writes still insert.
+  std::string inputMethod;
+  // A busy application: it handles each posted keyboard event this many milliseconds (real time)
+  // after the post, in the order posted, as another process does (CGEventPost only puts the event
+  // into the event stream). A paste reads the pasteboard when it is handled, so a writer that
+  // restores the pasteboard sooner pastes the old contents (presspeech #36). 0: at once, on the
+  // posting thread.
+  unsigned eventDelayMs = 0;
 };
+
+// The names Application::inputMethod takes, besides "" for none.
+std::vector<std::string> InputMethodNames();
+// What pid's input method holds in its composition now: the text typed into it, as typed (the
+// conversion to kana, hanzi or hangul is not modelled). Empty for an application without one or
+// an unknown pid.
+std::u16string CompositionOf(pid_t pid);
 
 struct ActivationRequest {
   pid_t pid;
@@ -83,14 +110,16 @@ struct ObserverInfo {
 };
 
 // Forgets every application, element, observer registration, activation handler, queued
-// notification, keyboard event, traced call and injected failure, and clears the faults. The
-// trust flag becomes true, recording is switched on and the keyboard layout is the U.S. one.
+// notification, keyboard event (also those a busy application has yet to handle: they are dropped,
+// and one being handled is waited for), traced call and injected failure, and clears the faults.
+// The trust flag becomes true, recording is switched on and the keyboard layout is the U.S. one.
 // Objects still held by the code under test stay valid objects, but no longer name anything in
 // the world.
 void ResetDesktop();
 
-// False when pid is not positive or already runs. Applications are listed in the order added;
-// several may share one bundle identifier. A pid whose application was removed may be added
+// False when pid is not positive or already runs, or its inputMethod is none of
+// InputMethodNames(). Applications are listed in the order added; several may share one bundle
+// identifier. A pid whose application was removed may be added
 // again: a new launch, as the system reuses pids, which the old launch's observers never hear.
 bool AddApplication(const Application& application);
 // Its elements go away with it; if it was frontmost, no application is.

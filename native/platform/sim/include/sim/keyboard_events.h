@@ -36,4 +36,9 @@ std::size_t PostedKeyboardEventCount();
 std::size_t CreatedKeyboardEventCount();
 void ClearKeyboardEvents();
 
+// The key downs posted to busy applications (Application::eventDelayMs) that they have yet to
+// handle, the one being handled included. A test waits for it to come to 0; ResetDesktop drops
+// them all.
+std::size_t PendingKeyboardEventCount();
+
 }  // namespace sim

@@ -44,6 +44,10 @@ OSStatus UCKeyTranslate(const UCKeyboardLayout* keyLayoutPtr, UInt16 virtualKeyC
 typedef struct __TISInputSource* TISInputSourceRef;
 
 CFTypeID TISInputSourceGetTypeID(void);
+// The input source that types now: the current keyboard layout, or the input mode of an input
+// method that the document with keyboard focus uses. Its kTISPropertyInputSourceType tells which.
+TISInputSourceRef TISCopyCurrentKeyboardInputSource(void);
+// The keyboard layout that types now, also under an input method: the one it composes from.
 TISInputSourceRef TISCopyCurrentKeyboardLayoutInputSource(void);
 // The property's value, owned by the input source (a get, not a copy), or null.
 void* TISGetInputSourceProperty(TISInputSourceRef inputSource, CFStringRef propertyKey);
@@ -51,6 +55,14 @@ void* TISGetInputSourceProperty(TISInputSourceRef inputSource, CFStringRef prope
 extern const CFStringRef kTISPropertyInputSourceID;         // CFString
 extern const CFStringRef kTISPropertyLocalizedName;         // CFString
 extern const CFStringRef kTISPropertyUnicodeKeyLayoutData;  // CFData of "uchr" data
+extern const CFStringRef kTISPropertyInputSourceType;       // CFString: one of the types below
+
+// The values of kTISPropertyInputSourceType for keyboard input sources: a layout, an input mode
+// of an input method that has modes, and input methods with and without modes.
+extern const CFStringRef kTISTypeKeyboardLayout;
+extern const CFStringRef kTISTypeKeyboardInputMode;
+extern const CFStringRef kTISTypeKeyboardInputMethodModeEnabled;
+extern const CFStringRef kTISTypeKeyboardInputMethodWithoutModes;
 
 // The physical keyboard's type, for UCKeyTranslate.
 UInt8 LMGetKbdType(void);

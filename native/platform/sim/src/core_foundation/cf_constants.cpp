@@ -25,6 +25,13 @@ Forever<__CFString> gCommonModesName(u"kCFRunLoopCommonModes", std::size_t{21});
 Forever<__CFString> gInputSourceIdKey(u"TISPropertyInputSourceID", std::size_t{24});
 Forever<__CFString> gLocalizedNameKey(u"TISPropertyLocalizedName", std::size_t{24});
 Forever<__CFString> gLayoutDataKey(u"TISPropertyUnicodeKeyLayoutData", std::size_t{31});
+Forever<__CFString> gInputSourceTypeKey(u"TISPropertyInputSourceType", std::size_t{26});
+Forever<__CFString> gKeyboardLayoutType(u"TISTypeKeyboardLayout", std::size_t{21});
+Forever<__CFString> gKeyboardInputModeType(u"TISTypeKeyboardInputMode", std::size_t{24});
+Forever<__CFString> gInputMethodModeEnabledType(u"TISTypeKeyboardInputMethodModeEnabled",
+                                                std::size_t{37});
+Forever<__CFString> gInputMethodWithoutModesType(u"TISTypeKeyboardInputMethodWithoutModes",
+                                                 std::size_t{38});
 
 }  // namespace
 
@@ -35,7 +42,12 @@ std::vector<sim::Object*> sim::StaticObjects() {
           &gCommonModesName.object,
           &gInputSourceIdKey.object,
           &gLocalizedNameKey.object,
-          &gLayoutDataKey.object};
+          &gLayoutDataKey.object,
+          &gInputSourceTypeKey.object,
+          &gKeyboardLayoutType.object,
+          &gKeyboardInputModeType.object,
+          &gInputMethodModeEnabledType.object,
+          &gInputMethodWithoutModesType.object};
 }
 
 extern "C" {
@@ -47,5 +59,10 @@ const CFStringRef kCFRunLoopCommonModes = &gCommonModesName.object;
 const CFStringRef kTISPropertyInputSourceID = &gInputSourceIdKey.object;
 const CFStringRef kTISPropertyLocalizedName = &gLocalizedNameKey.object;
 const CFStringRef kTISPropertyUnicodeKeyLayoutData = &gLayoutDataKey.object;
+const CFStringRef kTISPropertyInputSourceType = &gInputSourceTypeKey.object;
+const CFStringRef kTISTypeKeyboardLayout = &gKeyboardLayoutType.object;
+const CFStringRef kTISTypeKeyboardInputMode = &gKeyboardInputModeType.object;
+const CFStringRef kTISTypeKeyboardInputMethodModeEnabled = &gInputMethodModeEnabledType.object;
+const CFStringRef kTISTypeKeyboardInputMethodWithoutModes = &gInputMethodWithoutModesType.object;
 
 }  // extern "C"

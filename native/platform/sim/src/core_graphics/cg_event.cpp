@@ -1,6 +1,7 @@
 // CoreGraphics keyboard events of the simulated desktop. Posting records a snapshot of the event
-// (while recording is on) and counts it either way; the frontmost application's focused text
-// element takes the key (typing_delivery.cpp). Without the permission to post, nothing is.
+// (while recording is on) and counts it either way; the application with keyboard focus handles
+// the key, at once or, when busy, later (event_handling.cpp). Without the permission to post,
+// nothing is.
 #include <cstdio>
 #include <mutex>
 
@@ -12,8 +13,7 @@
 #include "sim/core_graphics.h"
 #include "sim/keyboard_events.h"
 #include "text_input/layout_data.h"
-#include "world/paste_delivery.h"
-#include "world/typing_delivery.h"
+#include "world/event_handling.h"
 
 struct __CGEvent : sim::Object {
   __CGEvent(std::size_t serial, CGKeyCode keyCode, bool keyDown, CGEventFlags flags)
@@ -162,8 +162,7 @@ void CGEventPost(CGEventTapLocation tap, CGEventRef event) {
   // Without the permission the event never reaches the stream (post_event_access.cpp).
   if (!sim::PostEventAccess()) return;
   // Before the events mutex: delivery takes the world lock and queues a notification.
-  const sim::KeyPress key{object->keyCode, object->keyDown, object->flags, object->units};
-  if (!sim::DeliverPaste(key)) sim::DeliverToFocusedElement(key);
+  sim::HandlePostedKey({object->keyCode, object->keyDown, object->flags, object->units});
   const bool recording = sim::Recording();
   std::u16string characters;
   if (recording) characters = sim::TypeOnCurrentLayout(object->keyCode, object->flags, nullptr);

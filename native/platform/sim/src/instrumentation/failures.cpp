@@ -20,6 +20,7 @@ constexpr std::string_view kOperations[] = {
     "AXObserverGetRunLoopSource",
     "AXObserverAddNotification",
     "CGEventCreateKeyboardEvent",
+    "TISCopyCurrentKeyboardInputSource",
     "TISCopyCurrentKeyboardLayoutInputSource",
     "addObserverForName",
     "writeObjects",

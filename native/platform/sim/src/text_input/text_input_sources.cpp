@@ -1,8 +1,13 @@
-// The text input sources of the simulated desktop: the current keyboard layout as an input
-// source, its properties, and the keyboard type. As HIToolbox documents:
-// - TISCopyCurrentKeyboardLayoutInputSource hands out a reference the caller releases;
+// The text input sources of the simulated desktop: the current keyboard layout and the input
+// mode of an input method in use, as input sources, their properties, and the keyboard type. As
+// HIToolbox documents (Text Input Source Services Reference, TextInputSources.h):
+// - TISCopyCurrentKeyboardInputSource gives the input source that types now: the input mode of
+//   the input method that the focused document uses (an application's own, here), else the
+//   keyboard layout; TISCopyCurrentKeyboardLayoutInputSource gives the layout in either case,
+//   the one an input method types its keys with. Each hands out a reference the caller releases;
 // - TISGetInputSourceProperty gets (does not copy) a property owned by the source: its input
-//   source ID, its localized name, its "uchr" data as a CFData; null for a key it does not have.
+//   source ID, its localized name, its type (kTISPropertyInputSourceType), a layout's "uchr" data
+//   as a CFData; null for a key it does not have, as an input mode has no "uchr" data.
 // Each layout's property values live for the whole process here, so their addresses stay the same
 // from one copy of the source to the next.
 #include <mutex>
@@ -15,13 +20,19 @@
 #include "platform/modifier_key_state.h"
 #include "sim/keyboard_layout.h"
 #include "sim/text_input_sources.h"
+#include "text_input/input_methods.h"
 #include "text_input/layout_data.h"
+#include "world/input_method_composition.h"
 
 struct __TISInputSource : sim::Object {
-  explicit __TISInputSource(std::size_t layout)
-      : Object(sim::kTypeTISInputSource), layout(layout) {}
-  std::string Describe() const override { return "TISInputSource " + std::to_string(layout); }
+  __TISInputSource(std::size_t layout, int inputMethod)
+      : Object(sim::kTypeTISInputSource), layout(layout), inputMethod(inputMethod) {}
+  std::string Describe() const override {
+    return "TISInputSource " +
+           (inputMethod < 0 ? std::to_string(layout) : "mode " + std::to_string(inputMethod));
+  }
   std::size_t layout;
+  int inputMethod;  // -1: the source is the layout; else an input mode, into InputMethodTables()
 };
 
 namespace sim {
@@ -33,11 +44,23 @@ struct LayoutProperties {
   CFDataRef data;
 };
 
+struct ModeProperties {
+  CFStringRef inputSourceId;
+  CFStringRef localizedName;
+};
+
 struct Sources {
   std::mutex mutex;
   std::size_t current = 0;  // into LayoutTables()
   std::vector<LayoutProperties> properties;
+  std::vector<ModeProperties> modes;  // as InputMethodTables()
 };
+
+CFStringRef ImmortalString(const char16_t* text) {
+  auto* string = new __CFString(std::u16string_view(text));
+  RegisterImmortal(string);
+  return string;
+}
 
 // Never destroyed: calls may come during exit. The property values are made once, immortal.
 Sources& State() {
@@ -46,15 +69,17 @@ Sources& State() {
     std::size_t count;
     const LayoutTable* const* tables = LayoutTables(&count);
     for (std::size_t i = 0; i < count; ++i) {
-      auto* id = new __CFString(std::u16string_view(tables[i]->inputSourceId));
-      auto* name = new __CFString(std::u16string_view(tables[i]->localizedName));
       LayoutData header{kLayoutDataMagic, static_cast<uint32_t>(i)};
       const auto* bytes = reinterpret_cast<const UInt8*>(&header);
       auto* data = new __CFData(std::vector<UInt8>(bytes, bytes + sizeof header));
-      RegisterImmortal(id);
-      RegisterImmortal(name);
       RegisterImmortal(data);
-      made->properties.push_back({id, name, data});
+      made->properties.push_back({ImmortalString(tables[i]->inputSourceId),
+                                  ImmortalString(tables[i]->localizedName), data});
+    }
+    const InputMethodTable* methods = InputMethodTables(&count);
+    for (std::size_t i = 0; i < count; ++i) {
+      made->modes.push_back(
+          {ImmortalString(methods[i].inputSourceId), ImmortalString(methods[i].localizedName)});
     }
     return made;
   }();
@@ -123,35 +148,52 @@ extern "C" {
 
 CFTypeID TISInputSourceGetTypeID(void) { return sim::kTypeTISInputSource; }
 
+namespace {
+
 // A Copy function may give NULL, and callers check for it (HotKeyToolKit's TISKeyMap.m, Gureum's
 // TISInputSource.swift, which takes the result as an optional); tests can make it do so.
-TISInputSourceRef TISCopyCurrentKeyboardLayoutInputSource(void) {
-  constexpr char kOperation[] = "TISCopyCurrentKeyboardLayoutInputSource";
-  if (sim::Tracing()) sim::TraceCall(kOperation);
+TISInputSourceRef CopyCurrentSource(const char* operation, bool layoutOnly) {
+  if (sim::Tracing()) sim::TraceCall(operation);
   sim::Failure failure;
-  if (sim::TakeFailure(kOperation, 0, &failure)) return nullptr;
+  if (sim::TakeFailure(operation, 0, &failure)) return nullptr;
+  // Taken and let go before Adopt takes the object registry, which comes before the world's lock.
+  const int inputMethod = layoutOnly ? -1 : sim::KeyFocusInputMethod();
   sim::Sources& sources = sim::State();
   std::size_t current;
   {
     std::lock_guard<std::mutex> lock(sources.mutex);
     current = sources.current;
   }
-  return sim::Adopt(new __TISInputSource(current));
+  return sim::Adopt(new __TISInputSource(current, inputMethod));
+}
+
+}  // namespace
+
+TISInputSourceRef TISCopyCurrentKeyboardInputSource(void) {
+  return CopyCurrentSource("TISCopyCurrentKeyboardInputSource", false);
+}
+
+TISInputSourceRef TISCopyCurrentKeyboardLayoutInputSource(void) {
+  return CopyCurrentSource("TISCopyCurrentKeyboardLayoutInputSource", true);
 }
 
 void* TISGetInputSourceProperty(TISInputSourceRef inputSource, CFStringRef propertyKey) {
   auto* source =
       sim::As<__TISInputSource>(inputSource, sim::kTypeTISInputSource, "TISGetInputSourceProperty");
   if (source == nullptr || propertyKey == nullptr) return nullptr;
-  const sim::LayoutProperties& properties = sim::State().properties[source->layout];
-  if (sim::SameText(propertyKey, kTISPropertyInputSourceID)) {
-    return const_cast<__CFString*>(properties.inputSourceId);
+  const sim::Sources& sources = sim::State();
+  const bool mode = source->inputMethod >= 0;
+  CFStringRef id = mode ? sources.modes[source->inputMethod].inputSourceId
+                        : sources.properties[source->layout].inputSourceId;
+  CFStringRef name = mode ? sources.modes[source->inputMethod].localizedName
+                          : sources.properties[source->layout].localizedName;
+  if (sim::SameText(propertyKey, kTISPropertyInputSourceID)) return const_cast<__CFString*>(id);
+  if (sim::SameText(propertyKey, kTISPropertyLocalizedName)) return const_cast<__CFString*>(name);
+  if (sim::SameText(propertyKey, kTISPropertyInputSourceType)) {
+    return const_cast<__CFString*>(mode ? kTISTypeKeyboardInputMode : kTISTypeKeyboardLayout);
   }
-  if (sim::SameText(propertyKey, kTISPropertyLocalizedName)) {
-    return const_cast<__CFString*>(properties.localizedName);
-  }
-  if (sim::SameText(propertyKey, kTISPropertyUnicodeKeyLayoutData)) {
-    return const_cast<__CFData*>(properties.data);
+  if (!mode && sim::SameText(propertyKey, kTISPropertyUnicodeKeyLayoutData)) {
+    return const_cast<__CFData*>(sources.properties[source->layout].data);
   }
   return nullptr;
 }

@@ -12,13 +12,17 @@
 #include "sim/keyboard_events.h"
 #include "sim/keyboard_layout.h"
 #include "sim/objects.h"
+#include "text_input/input_methods.h"
 #include "workspace/workspace_notifications.h"
+#include "world/delayed_events.h"
 #include "world/secure_input.h"
 #include "world/world.h"
 
 namespace sim {
 
 void ResetDesktop() {
+  // First, holding nothing: an event being handled takes the locks below.
+  DropDelayedEvents();
   {
     auto lock = LockWorld();
     World& world = TheWorld();
@@ -58,8 +62,11 @@ bool AddApplication(const Application& application) {
   auto lock = LockWorld();
   World& world = TheWorld();
   if (application.pid <= 0 || FindApplication(world, application.pid) != nullptr) return false;
+  const int inputMethod = FindInputMethod(application.inputMethod);
+  if (inputMethod < 0 && !application.inputMethod.empty()) return false;
   ApplicationRecord record;
   record.application = application;
+  record.inputMethod = inputMethod;
   record.launch = ++world.launchSerial;
   world.applications.push_back(std::move(record));
   return true;

@@ -3,7 +3,6 @@
 #include "core_foundation/cf_values.h"
 #include "sim/pasteboard.h"
 #include "text_input/layout_data.h"
-#include "world/typing_delivery.h"
 
 namespace sim {
 
@@ -28,24 +27,24 @@ bool PastedText(const platform::pasteboard::Contents& contents, std::u16string* 
   return found;
 }
 
-void PasteIntoFocusedElement() {
+void PasteIntoFocusedElement(const KeyTarget& target) {
   std::u16string text;
   if (!PastedText(PasteboardContents(), &text) || text.empty()) return;
-  // The field takes pasted text as it takes typed units: they replace the selection and the caret
-  // follows them.
-  DeliverToFocusedElement({kKeyV, true, 0, text});
+  InsertIntoFocusedElement(target, text);
 }
 
-bool DeliverPaste(const KeyPress& key) {
+bool DeliverPaste(const KeyTarget& target, const KeyPress& key) {
   if (!key.keyDown || (key.flags & kCGEventFlagMaskCommand) == 0 ||
       (key.flags & (kCGEventFlagMaskControl | kCGEventFlagMaskAlternate)) != 0) {
     return false;
   }
   // The menu's key equivalent is the character, as the layout gives it with Command held:
-  // Command-V is key 9 on U.S., key 47 on Dvorak, and key 9 again on "Dvorak - QWERTY ⌘".
+  // Command-V is key 9 on U.S., key 47 on Dvorak, and key 9 again on "Dvorak - QWERTY ⌘". So
+  // it is for every kind of application: one that reads key codes syncs the clipboard and
+  // pastes by the key, as the layout gives it.
   const std::u16string characters = TypeOnCurrentLayout(key.keyCode, key.flags, nullptr);
   if (characters != u"v" && characters != u"V") return false;
-  PasteIntoFocusedElement();
+  PasteIntoFocusedElement(target);
   return true;
 }
 

@@ -1,11 +1,12 @@
 // Command-V reaching the simulated desktop's applications: the focused text element of the
-// application with keyboard focus takes the pasteboard's plain text, as a text field's paste: does.
+// application the key went to takes the pasteboard's plain text, as a text field's paste: does.
 #pragma once
 
 #include <string>
 
 #include "platform/pasteboard.h"
 #include "sim/text_field.h"
+#include "world/typing_delivery.h"
 
 namespace sim {
 
@@ -16,14 +17,14 @@ constexpr CGKeyCode kKeyV = 0x09;  // kVK_ANSI_V
 // has it, or its data is not UTF-8 (NSString makes nil of it).
 bool PastedText(const platform::pasteboard::Contents& contents, std::u16string* text);
 
-// Inserts the pasteboard's plain text into the focused text element at its selection, as typing
-// it would, announced as a value change; nothing when the pasteboard has no text. Caller holds
-// neither the world lock nor the object registry.
-void PasteIntoFocusedElement();
+// Inserts the pasteboard's plain text, as it is when called, into the target's focused text
+// element at its selection (InsertIntoFocusedElement); nothing when the pasteboard has no text.
+// Caller holds neither the world lock nor the object registry.
+void PasteIntoFocusedElement(const KeyTarget& target);
 
 // A key down of V with Command held, and neither Control nor Option: pastes and returns true.
 // Any other key: false, and nothing is done. V is the key that types "v" on the current keyboard
 // layout with those modifiers held.
-bool DeliverPaste(const KeyPress& key);
+bool DeliverPaste(const KeyTarget& target, const KeyPress& key);
 
 }  // namespace sim

@@ -40,6 +40,10 @@ struct ApplicationRecord {
   // The accent a dead key left for the next key typed into the application (UCKeyTranslate's
   // deadKeyState); 0: none.
   UInt32 deadKeyState = 0;
+  // The index of its input method in InputMethodTables() (-1: none), and what the method holds
+  // in its composition (input_method_composition.cpp).
+  int inputMethod = -1;
+  std::u16string composition;
 };
 
 struct ElementRecord {
