@@ -1,13 +1,15 @@
 'use strict';
 // An example host: the dictation loop of the app's main process, on the package's public entry
-// points only. Hold Fn and speak; release it, and the transcript is typed into the focused field,
-// whose "value" event proves that it landed, and Return ends the line. Then a switch to another
-// application.
+// points only. Hold Fn and speak: what has keyboard focus is taken as the target. Release it, and
+// the transcript is inserted there, with a result that says whether it landed, and its "value"
+// event shows it; then Return ends the line, and another application comes to the front.
 //
 // Off macOS it runs on the simulated desktop, which it fills with two applications and whose Fn
-// it presses itself. On a Mac it watches the real Fn key and prints what happens; it types the
-// transcript into the frontmost application only with --type. Ctrl-C ends it there.
-const { ostwick, startFnWatcher, isSimulated, keyCodes } = require('dictation-native');
+// it presses itself. On a Mac it watches the real Fn key and prints what happens; it inserts the
+// transcript only with --type. Ctrl-C ends it there.
+const {
+  ostwick, startFnWatcher, captureTarget, insertText, isSimulated, keyCodes,
+} = require('dictation-native');
 
 const kTranscript = ' milk, eggs';  // what speech to text would have given
 const typeOnMac = process.argv.includes('--type');
@@ -43,9 +45,9 @@ function checkPermissions() {
         'terminal) in System Settings > Privacy & Security > Accessibility, then run it again.');
   }
   say('Switch applications and type: their "app", "focus" and "value" events show here.');
-  say(typeOnMac ? `Releasing Fn types "${kTranscript}" into the frontmost application.`
-    : 'Releasing Fn types nothing: run with --type to type the transcript into the ' +
-      'frontmost application.');
+  say(typeOnMac ? `Releasing Fn inserts "${kTranscript}" where you were typing when you pressed it.`
+    : 'Releasing Fn inserts nothing: run with --type to insert the transcript where you were ' +
+      'typing.');
   say('Hold Fn and release it; Ctrl-C ends.\n');
 }
 
@@ -75,22 +77,34 @@ function main() {
     setTimeout(finish, 200);
   };
 
+  // The transcript goes to the target; a result that is not inserted leaves it with the app,
+  // which would show it to the user to copy.
+  let target = null;
+  const insert = async () => {
+    afterValue(kTranscript, () => {
+      if (scene) afterValue('\n', switchApplication);
+      say(`postKeyChord(keyCodes.return) = ${ostwick.postKeyChord(keyCodes.return)}`);
+    });
+    const result = await insertText(kTranscript, { target });
+    say(`insertText(${JSON.stringify(kTranscript)}) = ${JSON.stringify(result)}`);
+    if (!result.inserted) {
+      waitingFor = null;
+      say(`Not inserted (${result.reason}): the app keeps the transcript for the user.`);
+    }
+  };
+
   const watcher = startFnWatcher((event, line) => {
     if (event === 'ready') {
       say('pelloran is watching Fn.');
       if (scene) setTimeout(() => scene.desktop.pressFn(), 100);
     } else if (event === 'fnDown') {
-      say('Fn down: listening...');
+      // Where the user is typing now is where the transcript goes, wherever focus is by then.
+      target = captureTarget();
+      say(`Fn down: listening... (the target: ${target ? target.role : 'none'})`);
       if (scene) setTimeout(() => scene.desktop.releaseFn(), 300);
     } else if (event === 'fnUp') {
       say(`Fn up: the transcript is "${kTranscript}".`);
-      if (scene || typeOnMac) {
-        afterValue(kTranscript, () => {
-          if (scene) afterValue('\n', switchApplication);
-          say(`postKeyChord(keyCodes.return) = ${ostwick.postKeyChord(keyCodes.return)}`);
-        });
-        say(`typeText(${JSON.stringify(kTranscript)}) = ${ostwick.typeText(kTranscript)}`);
-      }
+      if (scene || typeOnMac) insert();
     } else if (event === 'secureInputOn') {
       // A password field, a terminal's Secure Keyboard Entry or a password manager: macOS keeps
       // the keyboard from every other process until it ends.

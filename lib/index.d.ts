@@ -112,6 +112,85 @@ export function keyboardLayout(): KeyboardLayout | null;
  */
 export function postChord(character: string, modifiers?: number): boolean;
 
+/** How insertText puts the text in. */
+export type InsertionMethod = 'auto' | 'accessibility' | 'paste' | 'keys';
+
+/** Why insertText inserted nothing, or could not prove that it did. */
+export type InsertionReason =
+  /** Nothing has keyboard focus, or it is this process, or it does not answer. */
+  | 'no-focused-element'
+  /** The focused element is no longer options.target (or focus moved while keys were typed). */
+  | 'target-moved'
+  /** The focused element is a password field (see allowSecure). */
+  | 'secure-field'
+  /** A process holds secure event input, as while a password is typed (see allowSecure). */
+  | 'secure-input'
+  /** No Accessibility permission, or no permission to post events (paste, keys). */
+  | 'not-permitted'
+  /** "accessibility": the element's selected text cannot be set. */
+  | 'unsupported'
+  /** "accessibility": the element took the write and changed nothing (Chromium, Electron). */
+  | 'ignored'
+  /** "paste": the pasteboard did not take the text (the user's contents are back). */
+  | 'pasteboard-failed'
+  /** The keyboard events could not be made (inserted tells whether some were posted). */
+  | 'events-failed'
+  /** Sent (inserted is true), but no read-back of the element proves that it landed. */
+  | 'unconfirmed';
+
+export interface InsertionResult {
+  /**
+   * Whether the text was put in (or sent, when unconfirmed). False: nothing of it is in the
+   * element or left on the pasteboard, and the app still has the transcript.
+   */
+  inserted: boolean;
+  /** The method that ran last ("auto" only when none ran). */
+  method: InsertionMethod;
+  /** Whether reading the element back showed the text where the selection was. */
+  verified: boolean;
+  /** Null when inserted and verified. */
+  reason: InsertionReason | null;
+}
+
+export interface InsertionOptions {
+  /**
+   * "auto" (the default): a password field or secure input ends with its reason (unless
+   * allowSecure); an input method that composes goes to "paste"; an element whose selected text
+   * may be set gets the "accessibility" write, and "paste" follows if it does not show; any
+   * other element gets "paste". "keys" is never chosen by "auto".
+   */
+  method?: InsertionMethod;
+  /** What captureTarget() returned when dictation started: nothing is inserted elsewhere. */
+  target?: Target | null;
+  /** Insert into a password field, and while secure input is on. Default false. */
+  allowSecure?: boolean;
+  /**
+   * "paste" and "keys": the most milliseconds to wait for the text to show in the element
+   * before the result (and, for "paste", the user's pasteboard back). Default 500; the wait
+   * ends as soon as the element shows the text.
+   */
+  settleMs?: number;
+  /**
+   * "keys": each character on the key that types it on the current layout, with its Shift and
+   * Option flags, for remote desktops and virtual machines that read key codes; characters no
+   * key types alone go on key code 0. Default false: Unicode events on key code 0.
+   */
+  keyCodes?: boolean;
+  /** "keys": milliseconds between one key event pair and the next. Default 0. */
+  delayMs?: number;
+  /** "keys" without keyCodes: the most UTF-16 units one event carries, 1 to 20. Default 20. */
+  chunkSize?: number;
+}
+
+/**
+ * Puts the text where the user is typing: the focused element now, which must still be
+ * options.target when one is given. The layer never brings an application forward for it. One
+ * insertion at a time: a call made while another runs waits for it. Rejects with a TypeError for
+ * arguments of the wrong kind; every other outcome is a result. The first call loads the add-on
+ * insertion (see captureTarget).
+ */
+export function insertText(text: string, options?: InsertionOptions): Promise<InsertionResult>;
+
 /**
  * Virtual key codes for postKeyChord: the keys a dictation app presses. They name a key by its
  * place on an ANSI keyboard (HIToolbox's kVK_ constants), whatever the keyboard layout.

@@ -12,6 +12,7 @@ const {
   addonPath, buildCommand, insertionPath, isSimulated, pelloranPath, rebuildCommand,
 } = require('./build');
 const fnChannel = require('./fn_channel');
+const insertion = require('./insert_text');
 const { pelloranRunsOn, pelloranTooOld } = require('./prebuilds');
 const { keyCodes, modifiers } = require('./keys');
 
@@ -61,6 +62,12 @@ function keyboardLayout() {
 
 function postChord(...args) {
   return loadAddon(insertionPath).postChord(...args);
+}
+
+// Puts the text where the user is typing (see lib/index.d.ts): a Promise of { inserted, method,
+// verified, reason }, one insertion at a time.
+function insertText(text, options) {
+  return insertion.insertText(() => loadAddon(insertionPath), text, options);
 }
 
 // Starts pelloran with pipes on its standard input and output and calls onEvent(event, line)
@@ -123,6 +130,6 @@ function startFnWatcher(onEvent, { onError, onExit } = {}) {
 }
 
 module.exports = {
-  ostwick, captureTarget, keyboardLayout, postChord, pelloranPath, startFnWatcher, isSimulated,
+  ostwick, captureTarget, insertText, keyboardLayout, postChord, pelloranPath, startFnWatcher, isSimulated,
   keyCodes, modifiers,
 };

@@ -43,16 +43,16 @@ try {
 } catch (caught) {
   targetError = caught.message;
 }
-const insertionFunctions = [typeof keyboardLayout, typeof postChord];
+const insertionFunctions = [typeof keyboardLayout, typeof postChord, typeof insertText];
 console.log(JSON.stringify({ pelloranPath, watcher: typeof startFnWatcher, insertionFunctions,
                              before, afterOstwick,
                              after: [loaded('ostwick.node'), loaded('insertion.node')], trusted,
                              error, target, targetError, isSimulated }));
 `;
-const esm = probeSource(`import { ostwick, captureTarget, keyboardLayout, postChord, pelloranPath, startFnWatcher, isSimulated } from 'dictation-native';
+const esm = probeSource(`import { ostwick, captureTarget, insertText, keyboardLayout, postChord, pelloranPath, startFnWatcher, isSimulated } from 'dictation-native';
 import { createRequire } from 'node:module';
 const require = createRequire(import.meta.url);`);
-const cjs = probeSource(`const { ostwick, captureTarget, keyboardLayout, postChord, pelloranPath, startFnWatcher, isSimulated } = require('dictation-native');`);
+const cjs = probeSource(`const { ostwick, captureTarget, insertText, keyboardLayout, postChord, pelloranPath, startFnWatcher, isSimulated } = require('dictation-native');`);
 
 test('named imports work from ES modules and CommonJS, and load the add-on on first use', (t) => {
   const installed = installPackage();
@@ -62,7 +62,7 @@ test('named imports work from ES modules and CommonJS, and load the add-on on fi
     assert.strictEqual(seen.pelloranPath, path.join(installed.packageDir, 'build', 'out', 'pelloran'));
     assert.strictEqual(seen.watcher, 'function', name);
     // Named without loading insertion, which the first call of any of its functions does.
-    assert.deepStrictEqual(seen.insertionFunctions, ['function', 'function'], name);
+    assert.deepStrictEqual(seen.insertionFunctions, ['function', 'function', 'function'], name);
     assert.deepStrictEqual(
       [seen.before, seen.afterOstwick, seen.after, typeof seen.trusted, seen.error],
       [[false, false], [true, false], [true, true], 'boolean', null], name);
@@ -240,13 +240,21 @@ const layout: KeyboardLayout | null = keyboardLayout();
 const layoutName: string | undefined = layout?.name;
 const pasted: boolean = postChord('v', modifiers.command);
 const typedA: boolean = postChord('a');
+const options: InsertionOptions = { target, method: 'paste', settleMs: 300 };
+void insertText(' milk', options).then((result: InsertionResult) => {
+  const method: InsertionMethod = result.method;
+  const reason: InsertionReason | null = result.reason;
+  if (result.inserted && !result.verified) void reason;
+  void method;
+});
+void insertText('eggs', { method: 'keys', keyCodes: true, delayMs: 5, chunkSize: 1, allowSecure: false });
 void range; void typed; void where; void undo; void backspace; void key; void layoutName;
 void pasted; void typedA;
 `;
   fs.writeFileSync(path.join(installed.app, 'by_import.mts'),
-    `import { ostwick, captureTarget, keyboardLayout, postChord, pelloranPath, startFnWatcher, keyCodes, modifiers, type EventKind, type KeyboardLayout, type KeyCode, type Target, type TargetElement } from 'dictation-native';\n${usage}`);
+    `import { ostwick, captureTarget, insertText, keyboardLayout, postChord, pelloranPath, startFnWatcher, keyCodes, modifiers, type EventKind, type InsertionMethod, type InsertionOptions, type InsertionReason, type InsertionResult, type KeyboardLayout, type KeyCode, type Target, type TargetElement } from 'dictation-native';\n${usage}`);
   fs.writeFileSync(path.join(installed.app, 'by_require.cts'),
-    `import native = require('dictation-native');\nconst { ostwick, captureTarget, keyboardLayout, postChord, pelloranPath, startFnWatcher, keyCodes, modifiers } = native;\ntype EventKind = native.EventKind;\ntype KeyboardLayout = native.KeyboardLayout;\ntype KeyCode = native.KeyCode;\ntype Target = native.Target;\ntype TargetElement = native.TargetElement;\n${usage}`);
+    `import native = require('dictation-native');\nconst { ostwick, captureTarget, insertText, keyboardLayout, postChord, pelloranPath, startFnWatcher, keyCodes, modifiers } = native;\ntype EventKind = native.EventKind;\ntype InsertionMethod = native.InsertionMethod;\ntype InsertionOptions = native.InsertionOptions;\ntype InsertionReason = native.InsertionReason;\ntype InsertionResult = native.InsertionResult;\ntype KeyboardLayout = native.KeyboardLayout;\ntype KeyCode = native.KeyCode;\ntype Target = native.Target;\ntype TargetElement = native.TargetElement;\n${usage}`);
   fs.writeFileSync(path.join(installed.app, 'tsconfig.json'), JSON.stringify({
     compilerOptions: {
       strict: true, module: 'nodenext', moduleResolution: 'nodenext', target: 'es2022',

@@ -9,13 +9,15 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { installPackage, repository } = require('./support/installed_package');
 
-// The section's first block is the test, the second the imports that begin its ES module form.
+// The section's first block is the test, the second the imports that begin its ES module form,
+// the third a test of insertion for the same file.
 function readmeExample() {
   const readme = fs.readFileSync(path.join(repository, 'README.md'), 'utf8');
   const section = readme.slice(readme.indexOf("## Testing your app's dictation flow"));
   const blocks = [...section.matchAll(/```js\n([\s\S]*?)```/g)].map((match) => match[1]);
-  assert.ok(blocks.length >= 2, 'the section has the test and its ES module imports');
-  const [commonJs, imports] = blocks;
+  assert.ok(blocks.length >= 3, 'the section has the tests and the ES module imports');
+  const [dictation, imports, insertion] = blocks;
+  const commonJs = `${dictation}\n${insertion}`;
   const requires = /^(?:const .* = require\(.*\);\n)+/m;
   assert.match(commonJs, requires);
   return { commonJs, esm: commonJs.replace(requires, imports) };
@@ -49,7 +51,7 @@ test("the README's example test passes as CommonJS and as an ES module, in eithe
     fs.writeFileSync(path.join(installed.app, file), source);
     const result = runTest(installed.app, file);
     assert.strictEqual(result.status, 0, `${type} ${file}:\n${result.output}`);
-    assert.match(result.stdout, /# pass 1\b/);
+    assert.match(result.stdout, /# pass 2\b/);
   }
 });
 

@@ -88,6 +88,11 @@ const kPastes = [
     chord: [keyCodes.v, modifiers.command], value: 'Dear you,', selection: [5, 3] },
   { name: 'Dvorak - QWERTY Command: the US V key while Command is held', layout: 'dvorak-qwerty', items: [{ [kText]: 'Ann' }],
     chord: [keyCodes.v, modifiers.command], value: 'Dear Ann,', selection: [8, 0] },
+  // Russian types no Latin letters: key equivalents match on an ASCII-capable layout.
+  { name: 'Russian: the US V key, which types "м"', layout: 'russian', items: [{ [kText]: 'Ann' }],
+    chord: [keyCodes.v, modifiers.command], value: 'Dear Ann,', selection: [8, 0] },
+  { name: 'Russian: Dvorak\'s V key is no paste', layout: 'russian',
+    items: [{ [kText]: 'Ann' }], chord: [47, modifiers.command], value: 'Dear you,', selection: [5, 3] },
 ];
 
 test('Command-V pastes the pasteboard\'s text into the focused field', { timeout: 20000 }, async (t) => {

@@ -49,30 +49,47 @@ bool PostChord(CGKeyCode key, CGEventFlags flags) {
   return created;
 }
 
+namespace {
+
+// One press and release of `key` with exactly `flags` and the units; false, with nothing
+// posted, when either event cannot be created.
+bool PostStroke(CGKeyCode key, CGEventFlags flags, std::u16string_view text) {
+  KeyEvents events = CreateKeyEvents(key);
+  bool created = events.down && events.up;
+  if (created) {
+    // char16_t and UniChar are both 16-bit code units with the same representation.
+    const auto* units = reinterpret_cast<const UniChar*>(text.data());
+    // Creation gives the events the modifier keys held at the moment; with Command held a chunk
+    // would arrive as Command-A, so the flags must say nothing but what the text needs.
+    CGEventSetFlags(events.down.get(), flags);
+    CGEventSetFlags(events.up.get(), flags);
+    CGEventKeyboardSetUnicodeString(events.down.get(), text.size(), units);
+    CGEventKeyboardSetUnicodeString(events.up.get(), text.size(), units);
+    CGEventPost(kCGHIDEventTap, events.down.get());
+    CGEventPost(kCGHIDEventTap, events.up.get());
+  }
+  Release(&events);
+  return created;
+}
+
+}  // namespace
+
+bool MayPostEvents() { return MayPost(); }
+
 bool PostText(std::u16string_view text) {
   if (text.empty()) return true;
   if (!MayPost()) return false;
   for (std::size_t start = 0; start < text.size();) {
     std::size_t length = ChunkLength(text, start);
-    KeyEvents events = CreateKeyEvents(0);
-    if (!events.down || !events.up) {
-      Release(&events);
-      return false;
-    }
-    // char16_t and UniChar are both 16-bit code units with the same representation.
-    const auto* units = reinterpret_cast<const UniChar*>(text.data() + start);
-    // Creation gives the events the modifier keys held at the moment; with Command held a chunk
-    // would arrive as Command-A, so its key code and flags must say nothing but "text".
-    CGEventSetFlags(events.down.get(), 0);
-    CGEventSetFlags(events.up.get(), 0);
-    CGEventKeyboardSetUnicodeString(events.down.get(), length, units);
-    CGEventKeyboardSetUnicodeString(events.up.get(), length, units);
-    CGEventPost(kCGHIDEventTap, events.down.get());
-    CGEventPost(kCGHIDEventTap, events.up.get());
-    Release(&events);
+    if (!PostStroke(0, 0, text.substr(start, length))) return false;
     start += length;
   }
   return true;
+}
+
+bool PostKeyStroke(CGKeyCode key, CGEventFlags flags, std::u16string_view units) {
+  if (!MayPost()) return false;
+  return PostStroke(key, flags, units);
 }
 
 }  // namespace core

@@ -11,6 +11,8 @@ napi_value Register(napi_env env, napi_value exports) {
   table.Set("captureTarget", Napi::Function::New(env, CaptureTarget, "captureTarget"));
   table.Set("keyboardLayout", Napi::Function::New(env, KeyboardLayout, "keyboardLayout"));
   table.Set("postChord", Napi::Function::New(env, PostChord, "postChord"));
+  table.Set("beginInsertion", Napi::Function::New(env, BeginInsertion, "beginInsertion"));
+  table.Set("stepInsertion", Napi::Function::New(env, StepInsertion, "stepInsertion"));
   return exports;
 }
 

@@ -9,5 +9,7 @@ namespace insertion {
 Napi::Value CaptureTarget(const Napi::CallbackInfo& info);
 Napi::Value KeyboardLayout(const Napi::CallbackInfo& info);
 Napi::Value PostChord(const Napi::CallbackInfo& info);
+Napi::Value BeginInsertion(const Napi::CallbackInfo& info);
+Napi::Value StepInsertion(const Napi::CallbackInfo& info);
 
 }  // namespace insertion

@@ -36,4 +36,16 @@ Napi::Value NewTargetHandle(Napi::Env env, platform::CfPtr<AXUIElementRef> eleme
   return handle;
 }
 
+AXUIElementRef TargetElementOf(Napi::Value handle) {
+  if (handle.IsEmpty() || !handle.IsExternal()) return nullptr;
+  Napi::Env env = handle.Env();
+  bool tagged = false;
+  if (napi_check_object_type_tag(env, handle, &kTargetTag, &tagged) != napi_ok) {
+    Napi::Error::New(env).ThrowAsJavaScriptException();
+    return nullptr;
+  }
+  if (!tagged) return nullptr;
+  return handle.As<Napi::External<Held>>().Data()->element.get();
+}
+
 }  // namespace insertion

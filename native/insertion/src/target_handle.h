@@ -15,4 +15,8 @@ namespace insertion {
 // other external (napi_check_object_type_tag) before it reads the element.
 Napi::Value NewTargetHandle(Napi::Env env, platform::CfPtr<AXUIElementRef> element);
 
+// The element a handle made by NewTargetHandle holds, borrowed for as long as the handle lives;
+// null for any other value. Throws only when a Node-API call fails (the result is then null).
+AXUIElementRef TargetElementOf(Napi::Value handle);
+
 }  // namespace insertion

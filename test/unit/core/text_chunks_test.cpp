@@ -8,10 +8,10 @@
 
 namespace {
 
-std::vector<std::size_t> Chunks(const std::u16string& text) {
+std::vector<std::size_t> Chunks(const std::u16string& text, std::size_t most = 20) {
   std::vector<std::size_t> lengths;
   for (std::size_t start = 0; start < text.size(); start += lengths.back()) {
-    lengths.push_back(core::ChunkLength(text, start));
+    lengths.push_back(core::ChunkLength(text, start, most));
   }
   return lengths;
 }
@@ -53,6 +53,28 @@ TEST(TextChunks, Lengths) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Chunks(c.text), c.expected) << c.description;
+  }
+}
+
+// A smaller chunk, as an application that cuts multi-character events needs, down to one unit:
+// a pair still travels whole, and a size past 20 (or 0) is taken as the nearest one allowed.
+TEST(TextChunks, SmallerChunks) {
+  struct Case {
+    const char* description;
+    std::u16string text;
+    std::size_t most;
+    std::vector<std::size_t> expected;
+  };
+  const Case cases[] = {
+      {"one unit each", Units(3), 1, {1, 1, 1}},
+      {"a pair in chunks of one", u"a" + kPair + u"b", 1, {1, 2, 1}},
+      {"a pair across a chunk of three", u"ab" + kPair + u"c", 3, {2, 3}},
+      {"five at a time", Units(12), 5, {5, 5, 2}},
+      {"zero is one", Units(2), 0, {1, 1}},
+      {"past twenty is twenty", Units(25), 64, {20, 5}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Chunks(c.text, c.most), c.expected) << c.description;
   }
 }
 

@@ -18,4 +18,12 @@ bool PostChord(CGKeyCode key, CGEventFlags flags);
 // chunks before it staying posted. True for the empty text, which posts and asks nothing.
 bool PostText(std::u16string_view text);
 
+// One press and release of `key` with exactly `flags` that carry these units (at most 20), for
+// applications that read either: the units, or the key code and flags. False, with nothing
+// posted, without the permission to post events or when either event cannot be created.
+bool PostKeyStroke(CGKeyCode key, CGEventFlags flags, std::u16string_view units);
+
+// Whether this process may post events (CGPreflightPostEventAccess); it never prompts.
+bool MayPostEvents();
+
 }  // namespace core

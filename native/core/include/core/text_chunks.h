@@ -1,4 +1,4 @@
-// Where typeText cuts its text: runs of at most 20 UTF-16 units, one pair of events each.
+// Where typed text is cut: runs of at most 20 UTF-16 units, one pair of events each.
 #pragma once
 
 #include <cstddef>
@@ -9,10 +9,12 @@ namespace core {
 // The most units one keyboard event carries.
 constexpr std::size_t kMaxChunkUnits = 20;
 
-// The length of the chunk that starts at `start` (which must lie inside the text): 20 units, or
-// what remains when that is less, or 19 when the 20th unit is the first half of a surrogate pair
-// whose second half follows, so that the pair travels in one event. Unpaired surrogates are
+// The length of the chunk that starts at `start` (which must lie inside the text): `most` units
+// (at most 20, at least 1), or what remains when that is less, or one less when the last unit
+// would be the first half of a surrogate pair whose second half follows, so that the pair
+// travels in one event (a chunk of one unit then takes the pair whole). Unpaired surrogates are
 // ordinary units.
-std::size_t ChunkLength(std::u16string_view text, std::size_t start);
+std::size_t ChunkLength(std::u16string_view text, std::size_t start,
+                        std::size_t most = kMaxChunkUnits);
 
 }  // namespace core

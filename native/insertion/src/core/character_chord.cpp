@@ -13,6 +13,13 @@ bool PostCharacterChord(layouts::KeyboardLayouts& keyboard, std::u16string_view 
   return core::PostChord(key->keyCode, modifiers | key->flags);
 }
 
+bool PostPasteChord(layouts::KeyboardLayouts& keyboard) {
+  constexpr CGKeyCode kAnsiV = 0x09;  // kVK_ANSI_V
+  if (PostCharacterChord(keyboard, u"v", kCGEventFlagMaskCommand)) return true;
+  if (keyboard.KeyFor(u"v", kCGEventFlagMaskCommand)) return false;  // found, but not posted
+  return core::PostChord(kAnsiV, kCGEventFlagMaskCommand);
+}
+
 layouts::KeyboardLayouts& AddonKeyboardLayouts() {
   // Never destroyed: another environment's thread may still call in during exit.
   static auto* keyboard = new layouts::KeyboardLayouts();

@@ -17,6 +17,12 @@ namespace insertion {
 bool PostCharacterChord(layouts::KeyboardLayouts& keyboard, std::u16string_view character,
                         CGEventFlags modifiers);
 
+// Command-V: Command with the key that types "v" on the current layout while Command is held,
+// as applications match the key equivalent of Paste by character. A layout where no key types
+// "v" under Command gets the key at the ANSI V position (kVK_ANSI_V), where AppKit's key
+// equivalent matching falls back to an ASCII-capable layout. False when nothing was posted.
+bool PostPasteChord(layouts::KeyboardLayouts& keyboard);
+
 // The add-on's one cache of the current layout's keys, made on first use and kept for the
 // process. Use it only under core::LockState().
 layouts::KeyboardLayouts& AddonKeyboardLayouts();

@@ -33,4 +33,9 @@ OSStatus TranslateKey(const void* keyLayoutPtr, UInt16 virtualKeyCode, UInt16 ke
 // key stands alone (a dead key gives its accent). Text_input_sources.cpp.
 std::u16string TypeOnCurrentLayout(CGKeyCode key, CGEventFlags flags, UInt32* deadKeyState);
 
+// The key equivalent (a menu's Command chord) that a key going down with these flags matches, as
+// AppKit matches it: by what it types on the current layout, or, where that layout is not
+// ASCII-capable, on the U.S. layout. Text_input_sources.cpp.
+std::u16string KeyEquivalentOnCurrentLayout(CGKeyCode key, CGEventFlags flags);
+
 }  // namespace sim

@@ -175,7 +175,8 @@ const LayoutTable kFrenchTable = {
 const LayoutTable kGermanTable = {
     "german", u"com.apple.keylayout.German", u"German", kGerman, std::size(kGerman), nullptr};
 const LayoutTable kRussianTable = {
-    "russian", u"com.apple.keylayout.Russian", u"Russian", kRussian, std::size(kRussian), nullptr};
+    "russian", u"com.apple.keylayout.Russian", u"Russian", kRussian, std::size(kRussian), nullptr,
+    false};
 
 const LayoutTable* const kTables[] = {&kUsTable,     &kDvorakTable, &kDvorakQwertyTable,
                                       &kFrenchTable, &kGermanTable, &kRussianTable};

@@ -28,6 +28,8 @@ struct LayoutTable {
   // The layout whose keys type while Command is held ("Dvorak - QWERTY ⌘" switches to the U.S.
   // layout), or null: the keys type as without Command.
   const LayoutTable* commandLayout;
+  // Whether it types Latin letters (kTISPropertyInputSourceIsASCIICapable); Russian does not.
+  bool asciiCapable = true;
 };
 
 // Every layout, the U.S. one first: the layout of a reset desktop.

@@ -123,14 +123,12 @@ std::string CurrentKeyboardLayout() {
   return tables[sources.current]->name;
 }
 
-std::u16string TypeOnCurrentLayout(CGKeyCode key, CGEventFlags flags, UInt32* deadKeyState) {
+namespace {
+
+std::u16string TypeOnLayout(std::size_t layout, CGKeyCode key, CGEventFlags flags,
+                            UInt32* deadKeyState) {
   Sources& sources = State();
-  std::size_t current;
-  {
-    std::lock_guard<std::mutex> lock(sources.mutex);
-    current = sources.current;
-  }
-  const void* data = static_cast<const __CFData*>(sources.properties[current].data)->bytes.data();
+  const void* data = static_cast<const __CFData*>(sources.properties[layout].data)->bytes.data();
   UInt32 none = 0;
   UniChar units[8];
   UniCharCount length = 0;
@@ -140,6 +138,31 @@ std::u16string TypeOnCurrentLayout(CGKeyCode key, CGEventFlags flags, UInt32* de
                    deadKeyState != nullptr ? deadKeyState : &none, 8, &length, units);
   if (status != 0) return {};
   return std::u16string(reinterpret_cast<const char16_t*>(units), length);
+}
+
+std::size_t CurrentLayoutIndex() {
+  Sources& sources = State();
+  std::lock_guard<std::mutex> lock(sources.mutex);
+  return sources.current;
+}
+
+}  // namespace
+
+std::u16string TypeOnCurrentLayout(CGKeyCode key, CGEventFlags flags, UInt32* deadKeyState) {
+  return TypeOnLayout(CurrentLayoutIndex(), key, flags, deadKeyState);
+}
+
+std::u16string KeyEquivalentOnCurrentLayout(CGKeyCode key, CGEventFlags flags) {
+  // A layout that types no Latin letters (Russian: key 9 types "м" with Command held too) would
+  // leave every Command-letter shortcut unreachable, so AppKit matches key equivalents on an
+  // ASCII-capable layout instead: Command-V pastes from the key where U.S. has V. Peers that
+  // match by the layout's own characters found it out (pg83/shitty#41: "on a Russian layout the
+  // V key reports CYRILLIC EM"; they translate through the ASCII-capable layout, as kitty and
+  // iTerm2 do; agterm#30, macshot#109: Command-V, Command-C did nothing on Russian).
+  std::size_t count;
+  const LayoutTable* const* tables = LayoutTables(&count);
+  const std::size_t current = CurrentLayoutIndex();
+  return TypeOnLayout(tables[current]->asciiCapable ? current : 0, key, flags, nullptr);
 }
 
 }  // namespace sim

@@ -39,10 +39,11 @@ bool DeliverPaste(const KeyTarget& target, const KeyPress& key) {
     return false;
   }
   // The menu's key equivalent is the character, as the layout gives it with Command held:
-  // Command-V is key 9 on U.S., key 47 on Dvorak, and key 9 again on "Dvorak - QWERTY ⌘". So
-  // it is for every kind of application: one that reads key codes syncs the clipboard and
-  // pastes by the key, as the layout gives it.
-  const std::u16string characters = TypeOnCurrentLayout(key.keyCode, key.flags, nullptr);
+  // Command-V is key 9 on U.S., key 47 on Dvorak, and key 9 again on "Dvorak - QWERTY ⌘"; on
+  // Russian, which types no Latin letters, the key where U.S. has V. So it is for every kind of
+  // application: one that reads key codes syncs the clipboard and pastes by the key, as the
+  // layout gives it.
+  const std::u16string characters = KeyEquivalentOnCurrentLayout(key.keyCode, key.flags);
   if (characters != u"v" && characters != u"V") return false;
   PasteIntoFocusedElement(target);
   return true;

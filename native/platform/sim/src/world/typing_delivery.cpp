@@ -65,7 +65,7 @@ void DeliverToFocusedElement(const KeyTarget& target, const KeyPress& key) {
     const bool chord = (key.flags & (kCGEventFlagMaskCommand | kCGEventFlagMaskControl)) != 0;
     std::u16string characters;
     if (chord) {
-      characters = TypeOnCurrentLayout(key.keyCode, key.flags, nullptr);
+      characters = KeyEquivalentOnCurrentLayout(key.keyCode, key.flags);
     } else if (read.units.empty()) {
       characters = TypeOnCurrentLayout(key.keyCode, key.flags, &application->deadKeyState);
     }

@@ -1,0 +1,173 @@
+#include "core/insertion_run.h"
+
+#include <utility>
+
+#include "core/character_chord.h"
+#include "core/input_method.h"
+#include "core/insertion_preflight.h"
+#include "core/key_insertion.h"
+#include "core/keyboard_posting.h"
+#include "core/selected_text_write.h"
+
+namespace insertion {
+
+InsertionRun::InsertionRun(std::u16string text, Options options)
+    : text_(std::move(text)), options_(std::move(options)), method_(options_.method) {}
+
+Step InsertionRun::Advance(layouts::KeyboardLayouts& keyboard) {
+  switch (stage_) {
+    case Stage::kStart:
+      return Start(keyboard);
+    case Stage::kTyping:
+      return Type(keyboard);
+    case Stage::kSettling:
+      waited_ += lastWait_;
+      return Settle(keyboard);
+    case Stage::kDone:
+      break;
+  }
+  Step done;
+  done.done = true;
+  done.result = result_;
+  return done;
+}
+
+Step InsertionRun::Start(layouts::KeyboardLayouts& keyboard) {
+  Reason refused = CheckDestination(options_, &focus_);
+  if (refused != Reason::kNone) return Finish(false, false, refused);
+  switch (options_.method) {
+    case Method::kAuto:
+      // A composing input method would take keys, and the element's own write would skip what
+      // it holds: the pasteboard goes past both. Otherwise the element's own write, where it
+      // takes one, disturbs nothing; the pasteboard follows when it is refused or ignored.
+      if (!InputMethodComposes() && SelectedTextSettable(focus_.element.get())) {
+        plan_.push_back(Method::kAccessibility);
+      }
+      plan_.push_back(Method::kPaste);
+      break;
+    default:
+      plan_.push_back(options_.method);
+      break;
+  }
+  if (text_.empty()) {
+    method_ = plan_.front();
+    return Finish(true, true, Reason::kNone);
+  }
+  return NextMethod(keyboard);
+}
+
+Step InsertionRun::NextMethod(layouts::KeyboardLayouts& keyboard) {
+  method_ = plan_[next_++];
+  landing_.emplace(focus_.element.get(), focus_.secure);
+  switch (method_) {
+    case Method::kAccessibility:
+      return Accessibility(keyboard);
+    case Method::kPaste:
+      return Paste(keyboard);
+    case Method::kKeys:
+      return Type(keyboard);
+    case Method::kAuto:
+      break;
+  }
+  return Finish(false, false, Reason::kUnsupported);
+}
+
+Step InsertionRun::Accessibility(layouts::KeyboardLayouts& keyboard) {
+  const bool last = next_ == plan_.size();
+  if (options_.method == Method::kAccessibility && !SelectedTextSettable(focus_.element.get())) {
+    return Finish(false, false, Reason::kUnsupported);
+  }
+  AXError written = WriteSelectedText(focus_.element.get(), text_);
+  // No answer in time: the application may still apply it, so nothing else is tried.
+  if (written == kAXErrorCannotComplete) return Finish(true, false, Reason::kUnconfirmed);
+  if (written != kAXErrorSuccess) {
+    return last ? Finish(false, false, Reason::kUnsupported) : NextMethod(keyboard);
+  }
+  double limit =
+      options_.settleMs < kAccessibilityWaitMs ? options_.settleMs : kAccessibilityWaitMs;
+  return SettleFor(Method::kAccessibility, limit, keyboard);
+}
+
+Step InsertionRun::Paste(layouts::KeyboardLayouts& keyboard) {
+  if (!core::MayPostEvents()) return Finish(false, false, Reason::kNotPermitted);
+  if (!pasteboard_.Lend(text_)) return Finish(false, false, Reason::kPasteboard);
+  if (!PostPasteChord(keyboard)) {
+    pasteboard_.GiveBack();
+    return Finish(false, false, Reason::kEventsFailed);
+  }
+  return SettleFor(Method::kPaste, options_.settleMs, keyboard);
+}
+
+Step InsertionRun::Type(layouts::KeyboardLayouts& keyboard) {
+  if (typed_ == 0) {
+    if (!core::MayPostEvents()) return Finish(false, false, Reason::kNotPermitted);
+  } else if (!StillFocused()) {
+    // Slow typing leaves time to click elsewhere: the rest would land there.
+    return Finish(true, false, Reason::kTargetMoved);
+  }
+  KeyInsertion how{options_.keyCodes, options_.chunkUnits};
+  while (typed_ < text_.size()) {
+    std::size_t posted = PostNextKeys(keyboard, text_, typed_, how);
+    if (posted == 0) return Finish(typed_ > 0, false, Reason::kEventsFailed);
+    typed_ += posted;
+    if (options_.delayMs > 0 && typed_ < text_.size())
+      return Wait(Stage::kTyping, options_.delayMs);
+  }
+  return SettleFor(Method::kKeys, options_.settleMs, keyboard);
+}
+
+Step InsertionRun::SettleFor(Method method, double limitMs, layouts::KeyboardLayouts& keyboard) {
+  method_ = method;
+  waited_ = 0;
+  limitMs_ = limitMs;
+  return Settle(keyboard);
+}
+
+Step InsertionRun::Settle(layouts::KeyboardLayouts& keyboard) {
+  Landing landing = landing_->Check(text_);
+  if (landing == Landing::kLanded) {
+    pasteboard_.GiveBack();
+    return Finish(true, true, Reason::kNone);
+  }
+  // Nothing to look at: only a paste waits, for the application to read the pasteboard.
+  bool look = landing != Landing::kUnreadable || method_ == Method::kPaste;
+  if (look && waited_ < limitMs_) {
+    double wait = limitMs_ - waited_ < kPollMs ? limitMs_ - waited_ : kPollMs;
+    return Wait(Stage::kSettling, wait);
+  }
+  pasteboard_.GiveBack();
+  if (method_ == Method::kAccessibility && landing == Landing::kUnchanged) {
+    // Taken and ignored, as Chromium does: the next method, when there is one.
+    if (next_ < plan_.size()) return NextMethod(keyboard);
+    return Finish(false, false, Reason::kIgnored);
+  }
+  return Finish(true, false, Reason::kUnconfirmed);
+}
+
+Step InsertionRun::Wait(Stage stage, double ms) {
+  stage_ = stage;
+  lastWait_ = ms;
+  Step step;
+  step.waitMs = ms;
+  return step;
+}
+
+Step InsertionRun::Finish(bool inserted, bool verified, Reason reason) {
+  stage_ = Stage::kDone;
+  result_.inserted = inserted;
+  result_.method = method_;
+  result_.verified = verified;
+  result_.reason = reason;
+  Step done;
+  done.done = true;
+  done.result = result_;
+  return done;
+}
+
+bool InsertionRun::StillFocused() const {
+  FocusTarget now;
+  return CaptureFocusTarget(&now) && now.pid == focus_.pid &&
+         CFEqual(now.element.get(), focus_.element.get());
+}
+
+}  // namespace insertion
