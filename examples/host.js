@@ -104,7 +104,7 @@ function main() {
       if (scene) setTimeout(() => scene.desktop.releaseFn(), 300);
     } else if (event === 'fnUp') {
       say(`Fn up: the transcript is "${kTranscript}".`);
-      if (scene || typeOnMac) insert();
+      if (scene || typeOnMac) insert().catch((error) => say(`insertText: ${error.message}`));
     } else if (event === 'secureInputOn') {
       // A password field, a terminal's Secure Keyboard Entry or a password manager: macOS keeps
       // the keyboard from every other process until it ends.

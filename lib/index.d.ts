@@ -135,6 +135,16 @@ export type InsertionReason =
   | 'pasteboard-failed'
   /** The keyboard events could not be made (inserted tells whether some were posted). */
   | 'events-failed'
+  /**
+   * "accessibility": the application did not answer the write in time and shows nothing of it
+   * (it may still apply it when it recovers, so nothing else was tried).
+   */
+  | 'no-answer'
+  /**
+   * "paste" and "keys": the element still shows what it showed before (an input method took the
+   * keys into its composition, or the application did not take the paste).
+   */
+  | 'unchanged'
   /** Sent (inserted is true), but no read-back of the element proves that it landed. */
   | 'unconfirmed';
 
@@ -165,9 +175,10 @@ export interface InsertionOptions {
   /** Insert into a password field, and while secure input is on. Default false. */
   allowSecure?: boolean;
   /**
-   * "paste" and "keys": the most milliseconds to wait for the text to show in the element
-   * before the result (and, for "paste", the user's pasteboard back). Default 500; the wait
-   * ends as soon as the element shows the text.
+   * Milliseconds to wait for the text to show in the element before the result (and, for
+   * "paste", the user's pasteboard back), 0 to 60000. Default 500; the wait ends as soon as the
+   * element shows the text, and goes on up to four times as long while it shows nothing new.
+   * An ignored accessibility write is waited for 100 ms at most.
    */
   settleMs?: number;
   /**
@@ -186,8 +197,9 @@ export interface InsertionOptions {
  * Puts the text where the user is typing: the focused element now, which must still be
  * options.target when one is given. The layer never brings an application forward for it. One
  * insertion at a time: a call made while another runs waits for it. Rejects with a TypeError for
- * arguments of the wrong kind; every other outcome is a result. The first call loads the add-on
- * insertion (see captureTarget).
+ * arguments of the wrong kind, and with an Error when the add-on insertion is missing or cannot
+ * be loaded (the first call loads it; see captureTarget); every other outcome is a result. Call
+ * it from the main thread.
  */
 export function insertText(text: string, options?: InsertionOptions): Promise<InsertionResult>;
 

@@ -11,13 +11,21 @@ function wait(ms) {
 }
 
 async function drive(addon, run) {
-  for (;;) {
-    const step = addon.stepInsertion(run);
-    if (step.done) {
-      const { inserted, method, verified, reason } = step;
-      return { inserted, method, verified, reason };
+  // A host that ends in the middle of a paste gets the user's pasteboard back first.
+  const ending = () => addon.endInsertion(run);
+  process.once('exit', ending);
+  try {
+    for (;;) {
+      const step = addon.stepInsertion(run);
+      if (step.done) {
+        const { inserted, method, verified, reason } = step;
+        return { inserted, method, verified, reason };
+      }
+      await wait(step.wait);
     }
-    await wait(step.wait);
+  } finally {
+    process.removeListener('exit', ending);
+    addon.endInsertion(run);
   }
 }
 

@@ -101,9 +101,9 @@ const kinds = {
     app: { inputMethod: 'japanese' },
     expect: (method) => ({
       auto: [landed('paste'), 'landed'],
-      // Typed text goes into the composition: nothing reaches the field.
-      keys: [unconfirmed('keys'), 'unchanged'],
-      'keys by key code': [unconfirmed('keys'), 'unchanged'],
+      // Typed text goes into the composition: nothing reaches the field, and the result says so.
+      keys: [refused('keys', 'unchanged'), 'unchanged'],
+      'keys by key code': [refused('keys', 'unchanged'), 'unchanged'],
     })[method],
   },
   'a busy application, which handles posted events late': {
@@ -231,7 +231,8 @@ test('a password field is refused unless allowed, and then takes the text', asyn
 });
 
 test('insertions run one at a time, in the order asked, each after the last gave the pasteboard back', async () => {
-  const { element, history } = scene();
+  // A busy application: a paste it has not handled yet must not be overtaken by the next.
+  const { element, history } = scene({ app: { eventDelay: 40 } });
   const words = [' one', ' two', ' three', ' four'];
   const methods = ['paste', 'keys', 'paste', 'accessibility'];
   const results = await Promise.all(words.map((word, i) => insertText(word, { method: methods[i] })));
@@ -269,9 +270,9 @@ test('keys go in chunks of the size asked, with a pair never split, and stop whe
   const other = application.addTextField({ value: '' });
   const slow = insertText('abcdef', { method: 'keys', chunkSize: 1, delayMs: 30 });
   setTimeout(() => application.focus(other, { notify: false }), 45);
-  const result = await slow;
-  assert.deepStrictEqual({ ...result, inserted: undefined },
-    { inserted: undefined, method: 'keys', verified: false, reason: 'target-moved' });
+  assert.deepStrictEqual(await slow,
+    { inserted: true, method: 'keys', verified: false, reason: 'target-moved' },
+    'part of it was typed before focus moved');
   assert.strictEqual(other.value, '', 'nothing went to the field clicked');
   desktop.setRecording(false);
 });
@@ -297,4 +298,86 @@ test('arguments of the wrong kind reject with a TypeError, before anything is do
     await assert.rejects(insertText(text, options), TypeError, JSON.stringify([text, options]));
   }
   assert.deepStrictEqual(desktop.pasteboard(), asRead(kUserCopy));
+});
+
+test('an application that does not answer the write, or is slower than the settle time', async () => {
+  // No answer: nothing else is tried (it may still apply the write), and nothing shows.
+  let { element, history } = scene();
+  desktop.inject('AXUIElementSetAttributeValue', { attribute: 'AXSelectedText' });
+  assert.deepStrictEqual(await insertText(kTranscript, { settleMs: 50 }),
+    refused('accessibility', 'no-answer'));
+  assert.strictEqual(element.value, kBefore);
+  assertPasteboardBack(history);
+
+  // No permission, said by the write itself.
+  ({ element, history } = scene());
+  desktop.inject('AXUIElementSetAttributeValue', { attribute: 'AXSelectedText', result: -25211 });
+  assert.deepStrictEqual(await insertText(kTranscript, { method: 'accessibility' }),
+    refused('accessibility', 'not-permitted'));
+
+  // Busier than the settle time: while the field shows nothing new, the pasteboard stays lent,
+  // so the application pastes the transcript and not the user's copy.
+  ({ element, history } = scene({ app: { eventDelay: 250 } }));
+  assert.deepStrictEqual(await insertText(kTranscript, { method: 'paste', settleMs: 100 }),
+    landed('paste'));
+  assert.strictEqual(element.value, kBefore + kTranscript);
+  assertPasteboardBack(history);
+});
+
+test('focus that moves while an ignored write is waited for stops the paste that would follow', async () => {
+  const { application, element, history } = scene({ app: { ignoresAccessibilityWrites: true } });
+  const other = application.addTextField({ value: '' });
+  const target = captureTarget();
+  const insertion = insertText(kTranscript, { target });
+  setTimeout(() => application.focus(other, { notify: false }), 30);
+  assert.deepStrictEqual(await insertion, refused('accessibility', 'target-moved'));
+  assert.strictEqual(element.value, kBefore);
+  assert.strictEqual(other.value, '');
+  assertPasteboardBack(history);
+});
+
+test('a selection is replaced, a new line goes on the Return key, and empty text inserts nothing', async () => {
+  for (const [method, options] of Object.entries(kMethods)) {
+    const { element } = scene({ field: { selection: { location: 0, length: 8 } } });
+    assert.deepStrictEqual(await insertText('Grocery', options), expected({}, method)[0], method);
+    assert.strictEqual(element.value, 'Grocery list:', method);
+  }
+  // A remote desktop reads the key: the new line must be Return's, not key code 0's "a".
+  const { element } = scene({ app: { readsKeyCodes: true } });
+  assert.deepStrictEqual(await insertText(' milk\neggs', { method: 'keys', keyCodes: true }),
+    landed('keys'));
+  assert.strictEqual(element.value, `${kBefore} milk\neggs`);
+
+  const empty = scene();
+  assert.deepStrictEqual(await insertText('', { method: 'paste' }), landed('paste'));
+  assert.strictEqual(empty.element.value, kBefore);
+  assertPasteboardBack(empty.history);
+});
+
+test('a host that exits in the middle of a paste gives the user\'s pasteboard back first', () => {
+  // The stand-in's pasteboard lives in the host: the host says at its exit what it holds.
+  const script = `
+    const desktop = require('dictation-native/simulated');
+    const { insertText } = require('dictation-native');
+    desktop.reset();
+    const app = desktop.addApplication({ name: 'Editor' });
+    app.focus(app.addElement({ role: 'AXGroup' }), { notify: false });
+    desktop.setFrontmost(app);
+    desktop.setPasteboard([{ 'public.utf8-plain-text': 'mine' }]);
+    insertText('transcript', { method: 'paste', settleMs: 5000 });
+    setTimeout(() => {
+      process.on('exit', () => {
+        const held = desktop.pasteboard().map((item) => item['public.utf8-plain-text'].toString());
+        process.stdout.write(JSON.stringify(held));
+      });
+      process.exit(0);
+    }, 50);
+  `;
+  const file = path.join(installed.app, 'exits_mid_paste.js');
+  require('node:fs').writeFileSync(file, script);
+  const run = require('node:child_process').spawnSync(process.execPath, [file], {
+    cwd: installed.app, encoding: 'utf8', timeout: 20000,
+  });
+  assert.strictEqual(run.status, 0, run.stderr);
+  assert.strictEqual(run.stdout, JSON.stringify(['mine']));
 });

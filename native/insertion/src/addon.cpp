@@ -13,6 +13,7 @@ napi_value Register(napi_env env, napi_value exports) {
   table.Set("postChord", Napi::Function::New(env, PostChord, "postChord"));
   table.Set("beginInsertion", Napi::Function::New(env, BeginInsertion, "beginInsertion"));
   table.Set("stepInsertion", Napi::Function::New(env, StepInsertion, "stepInsertion"));
+  table.Set("endInsertion", Napi::Function::New(env, EndInsertion, "endInsertion"));
   return exports;
 }
 

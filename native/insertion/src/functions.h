@@ -11,5 +11,6 @@ Napi::Value KeyboardLayout(const Napi::CallbackInfo& info);
 Napi::Value PostChord(const Napi::CallbackInfo& info);
 Napi::Value BeginInsertion(const Napi::CallbackInfo& info);
 Napi::Value StepInsertion(const Napi::CallbackInfo& info);
+Napi::Value EndInsertion(const Napi::CallbackInfo& info);
 
 }  // namespace insertion

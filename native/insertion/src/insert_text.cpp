@@ -1,6 +1,6 @@
-// beginInsertion and stepInsertion: insertText's native half. The package's JavaScript face
-// queues the insertions, one at a time, and waits between the steps with the host's own timers,
-// so that the host's thread never blocks while an application takes its time.
+// beginInsertion, stepInsertion and endInsertion: insertText's native half. The package's
+// JavaScript face queues the insertions, one at a time, and waits between the steps with the host's
+// own timers, so that the host's thread never blocks while an application takes its time.
 #include <new>
 #include <string>
 #include <utility>
@@ -10,6 +10,7 @@
 #include "core/state_lock.h"
 #include "functions.h"
 #include "insertion_options.h"
+#include "tagged_external.h"
 
 namespace insertion {
 namespace {
@@ -23,14 +24,17 @@ void ReleaseRun(Napi::Env, InsertionRun* run) {
   delete run;
 }
 
-InsertionRun* RunOf(Napi::Value handle) {
-  if (handle.IsEmpty() || !handle.IsExternal()) return nullptr;
-  bool tagged = false;
-  if (napi_check_object_type_tag(handle.Env(), handle, &kRunTag, &tagged) != napi_ok) {
-    Napi::Error::New(handle.Env()).ThrowAsJavaScriptException();
-    return nullptr;
+// The run given as the first argument; null, with a TypeError (or a failed call's error) pending,
+// for anything else.
+InsertionRun* RunArgument(const Napi::CallbackInfo& info, const char* function) {
+  Napi::Env env = info.Env();
+  InsertionRun* run =
+      TaggedExternalData<InsertionRun>(info.Length() > 0 ? info[0] : env.Undefined(), kRunTag);
+  if (run == nullptr && !env.IsExceptionPending()) {
+    Napi::TypeError::New(env, std::string(function) + ": not a run of beginInsertion")
+        .ThrowAsJavaScriptException();
   }
-  return tagged ? handle.As<Napi::External<InsertionRun>>().Data() : nullptr;
+  return run;
 }
 
 Napi::Value ResultObject(Napi::Env env, const Result& result) {
@@ -62,30 +66,15 @@ Napi::Value BeginInsertion(const Napi::CallbackInfo& info) {
     Napi::Error::New(env, "insertText: out of memory").ThrowAsJavaScriptException();
     return Napi::Value();
   }
-  Napi::External<InsertionRun> handle = Napi::External<InsertionRun>::New(env, run, ReleaseRun);
-  if (handle.IsEmpty()) {
-    delete run;
-    return Napi::Value();
-  }
-  if (napi_type_tag_object(env, handle, &kRunTag) != napi_ok) {
-    Napi::Error::New(env).ThrowAsJavaScriptException();
-    return Napi::Value();
-  }
-  return handle;
+  return NewTaggedExternal(env, run, kRunTag, ReleaseRun);
 }
 
 // stepInsertion(run): { done: false, wait } with the milliseconds to wait before the next step,
 // or { done: true, inserted, method, verified, reason }.
 Napi::Value StepInsertion(const Napi::CallbackInfo& info) {
   Napi::Env env = info.Env();
-  InsertionRun* run = RunOf(info.Length() > 0 ? info[0] : env.Undefined());
-  if (run == nullptr) {
-    if (!env.IsExceptionPending()) {
-      Napi::TypeError::New(env, "stepInsertion: not a run of beginInsertion")
-          .ThrowAsJavaScriptException();
-    }
-    return Napi::Value();
-  }
+  InsertionRun* run = RunArgument(info, "stepInsertion");
+  if (run == nullptr) return Napi::Value();
   Step step;
   {
     auto lock = core::LockState();
@@ -96,6 +85,19 @@ Napi::Value StepInsertion(const Napi::CallbackInfo& info) {
   object.Set("done", false);
   object.Set("wait", step.waitMs);
   return object;
+}
+
+// endInsertion(run): gives the user's pasteboard back now if the run still holds it, as when the
+// host ends in the middle of a paste or stopped running the steps. The run's result is unchanged.
+Napi::Value EndInsertion(const Napi::CallbackInfo& info) {
+  Napi::Env env = info.Env();
+  InsertionRun* run = RunArgument(info, "endInsertion");
+  if (run == nullptr) return Napi::Value();
+  {
+    auto lock = core::LockState();
+    run->Abandon();
+  }
+  return env.Undefined();
 }
 
 }  // namespace insertion

@@ -84,8 +84,12 @@ bool ReadTarget(Napi::Object object, std::optional<Target>* out) {
   AXUIElementRef held = TargetElementOf(element);
   if (env.IsExceptionPending()) return false;
   if (held == nullptr || !pid.IsNumber()) return Fail(env, wrong);
+  const double number = pid.As<Napi::Number>().DoubleValue();
+  if (!(number > 0 && number <= 2147483647) || std::floor(number) != number) {
+    return Fail(env, wrong);
+  }
   Target target;
-  target.pid = static_cast<pid_t>(pid.As<Napi::Number>().Int32Value());
+  target.pid = static_cast<pid_t>(number);
   target.element =
       platform::CfPtr<AXUIElementRef>::Adopt(static_cast<AXUIElementRef>(CFRetain(held)));
   *out = std::move(target);

@@ -3,6 +3,8 @@
 #include <new>
 #include <utility>
 
+#include "tagged_external.h"
+
 namespace insertion {
 namespace {
 
@@ -23,29 +25,12 @@ Napi::Value NewTargetHandle(Napi::Env env, platform::CfPtr<AXUIElementRef> eleme
     Napi::Error::New(env, "captureTarget: out of memory").ThrowAsJavaScriptException();
     return Napi::Value();
   }
-  // A failure leaves its error pending; the finalizer is then not registered.
-  Napi::External<Held> handle = Napi::External<Held>::New(env, held, Release);
-  if (handle.IsEmpty()) {
-    delete held;
-    return Napi::Value();
-  }
-  if (napi_type_tag_object(env, handle, &kTargetTag) != napi_ok) {
-    Napi::Error::New(env).ThrowAsJavaScriptException();
-    return Napi::Value();
-  }
-  return handle;
+  return NewTaggedExternal(env, held, kTargetTag, Release);
 }
 
 AXUIElementRef TargetElementOf(Napi::Value handle) {
-  if (handle.IsEmpty() || !handle.IsExternal()) return nullptr;
-  Napi::Env env = handle.Env();
-  bool tagged = false;
-  if (napi_check_object_type_tag(env, handle, &kTargetTag, &tagged) != napi_ok) {
-    Napi::Error::New(env).ThrowAsJavaScriptException();
-    return nullptr;
-  }
-  if (!tagged) return nullptr;
-  return handle.As<Napi::External<Held>>().Data()->element.get();
+  Held* held = TaggedExternalData<Held>(handle, kTargetTag);
+  return held != nullptr ? held->element.get() : nullptr;
 }
 
 }  // namespace insertion

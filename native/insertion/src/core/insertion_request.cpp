@@ -54,6 +54,10 @@ const char* ReasonName(Reason reason) {
       return "pasteboard-failed";
     case Reason::kEventsFailed:
       return "events-failed";
+    case Reason::kNoAnswer:
+      return "no-answer";
+    case Reason::kUnchanged:
+      return "unchanged";
     case Reason::kUnconfirmed:
       return "unconfirmed";
   }

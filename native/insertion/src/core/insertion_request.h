@@ -25,6 +25,8 @@ enum class Reason {
   kIgnored,           // the element took the write and changed nothing
   kPasteboard,        // the pasteboard did not take the transcript
   kEventsFailed,      // the keyboard events could not be made
+  kNoAnswer,          // the application did not answer the write, and shows nothing of it
+  kUnchanged,         // the element still shows what it showed before the paste or the keys
   kUnconfirmed,       // sent, but no read-back proves that it landed
 };
 
@@ -47,7 +49,8 @@ struct Options {
   // (and the pasteboard restored). A busy application handles posted events late, and reads the
   // pasteboard only when it handles Command-V: restoring sooner would paste the user's own
   // contents. Half a second covers an application busy for a few hundred milliseconds; the wait
-  // ends as soon as a read-back shows the text, so a responsive one costs a few milliseconds.
+  // ends as soon as a read-back shows the text, so a responsive one costs a few milliseconds,
+  // and it goes on up to four times as long while the element shows nothing new at all.
   double settleMs = 500;
   // Keys: each character by its own key code and Shift/Option flags on the current layout.
   bool keyCodes = false;

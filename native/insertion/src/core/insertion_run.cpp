@@ -49,14 +49,14 @@ Step InsertionRun::Start(layouts::KeyboardLayouts& keyboard) {
       plan_.push_back(options_.method);
       break;
   }
-  if (text_.empty()) {
-    method_ = plan_.front();
-    return Finish(true, true, Reason::kNone);
-  }
+  // Nothing to insert: the checks alone say whether it could have gone there.
+  if (text_.empty()) return Finish(true, true, Reason::kNone);
   return NextMethod(keyboard);
 }
 
 Step InsertionRun::NextMethod(layouts::KeyboardLayouts& keyboard) {
+  // A method after another has waited: focus may have moved meanwhile.
+  if (next_ > 0 && !StillFocused()) return Finish(false, false, Reason::kTargetMoved);
   method_ = plan_[next_++];
   landing_.emplace(focus_.element.get(), focus_.secure);
   switch (method_) {
@@ -78,10 +78,23 @@ Step InsertionRun::Accessibility(layouts::KeyboardLayouts& keyboard) {
     return Finish(false, false, Reason::kUnsupported);
   }
   AXError written = WriteSelectedText(focus_.element.get(), text_);
-  // No answer in time: the application may still apply it, so nothing else is tried.
-  if (written == kAXErrorCannotComplete) return Finish(true, false, Reason::kUnconfirmed);
+  if (written == kAXErrorAPIDisabled) return Finish(false, false, Reason::kNotPermitted);
+  if (written == kAXErrorCannotComplete) {
+    // No answer in time: the application may still apply it, so nothing else is tried, and
+    // what shows within the settle time decides.
+    noAnswer_ = true;
+    return SettleFor(Method::kAccessibility, options_.settleMs, keyboard);
+  }
   if (written != kAXErrorSuccess) {
-    return last ? Finish(false, false, Reason::kUnsupported) : NextMethod(keyboard);
+    // Refused; but an application may apply a write and answer an error all the same.
+    switch (landing_->Check(text_)) {
+      case Landing::kLanded:
+        return Finish(true, true, Reason::kNone);
+      case Landing::kUnchanged:
+        return last ? Finish(false, false, Reason::kUnsupported) : NextMethod(keyboard);
+      default:
+        return Finish(true, false, Reason::kUnconfirmed);
+    }
   }
   double limit =
       options_.settleMs < kAccessibilityWaitMs ? options_.settleMs : kAccessibilityWaitMs;
@@ -120,6 +133,9 @@ Step InsertionRun::SettleFor(Method method, double limitMs, layouts::KeyboardLay
   method_ = method;
   waited_ = 0;
   limitMs_ = limitMs;
+  // An application that did not answer would make every read-back wait for its timeout on the
+  // host's thread: it is asked once, when the wait is over.
+  if (noAnswer_) return Wait(Stage::kSettling, limitMs);
   return Settle(keyboard);
 }
 
@@ -130,18 +146,30 @@ Step InsertionRun::Settle(layouts::KeyboardLayouts& keyboard) {
     return Finish(true, true, Reason::kNone);
   }
   // Nothing to look at: only a paste waits, for the application to read the pasteboard.
-  bool look = landing != Landing::kUnreadable || method_ == Method::kPaste;
-  if (look && waited_ < limitMs_) {
-    double wait = limitMs_ - waited_ < kPollMs ? limitMs_ - waited_ : kPollMs;
-    return Wait(Stage::kSettling, wait);
-  }
+  const bool look = landing != Landing::kUnreadable || method_ == Method::kPaste;
+  double limit = limitMs_;
+  if (landing == Landing::kUnchanged && method_ != Method::kAccessibility) limit *= kPatience;
+  if (look && waited_ < limit)
+    return Wait(Stage::kSettling, limit - waited_ < kPollMs ? limit - waited_ : kPollMs);
   pasteboard_.GiveBack();
-  if (method_ == Method::kAccessibility && landing == Landing::kUnchanged) {
+  return Unseen(landing, keyboard);
+}
+
+// The text has not shown within the wait: what the element shows says what to report.
+Step InsertionRun::Unseen(Landing landing, layouts::KeyboardLayouts& keyboard) {
+  if (landing == Landing::kChanged) return Finish(true, false, Reason::kUnconfirmed);
+  if (method_ == Method::kAccessibility) {
+    if (noAnswer_) return Finish(false, false, Reason::kNoAnswer);
+    if (landing == Landing::kUnreadable) return Finish(true, false, Reason::kUnconfirmed);
     // Taken and ignored, as Chromium does: the next method, when there is one.
     if (next_ < plan_.size()) return NextMethod(keyboard);
     return Finish(false, false, Reason::kIgnored);
   }
-  return Finish(true, false, Reason::kUnconfirmed);
+  // A paste that nothing reads back, or keys into such an element: sent, and no more is known.
+  if (landing == Landing::kUnreadable) return Finish(true, false, Reason::kUnconfirmed);
+  // The element shows what it showed before: the keys went into an input method's composition,
+  // or the application did not take the paste.
+  return Finish(false, false, Reason::kUnchanged);
 }
 
 Step InsertionRun::Wait(Stage stage, double ms) {

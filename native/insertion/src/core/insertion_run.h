@@ -34,6 +34,10 @@ class InsertionRun {
   // The next step; after the one that is done, the same result again.
   Step Advance(layouts::KeyboardLayouts& keyboard);
 
+  // Gives the user's pasteboard back now, if it is still lent: the host is ending, or stopped
+  // running the steps.
+  void Abandon() { pasteboard_.GiveBack(); }
+
   // How often a paste or typed keys are looked for in the element while they settle.
   static constexpr double kPollMs = 20;
   // How long an accessibility write that has not shown yet is looked for before the paste: long
@@ -41,6 +45,10 @@ class InsertionRun {
   // on to the page's process), short enough that one which ignores it (Chromium's fields) costs
   // little. Pasting sooner could insert the text twice.
   static constexpr double kAccessibilityWaitMs = 100;
+  // While the element shows nothing new, a paste or keys are waited for this many times the
+  // settle time: an application busier than that is still more likely than one that ignores a
+  // paste, and giving the pasteboard back before it handles Command-V pastes the user's own.
+  static constexpr double kPatience = 4;
 
  private:
   enum class Stage { kStart, kTyping, kSettling, kDone };
@@ -54,6 +62,7 @@ class InsertionRun {
   Step SettleFor(Method method, double limitMs, layouts::KeyboardLayouts& keyboard);
   Step Wait(Stage stage, double ms);
   Step Finish(bool inserted, bool verified, Reason reason);
+  Step Unseen(Landing landing, layouts::KeyboardLayouts& keyboard);
   bool StillFocused() const;
 
   std::u16string text_;
@@ -69,6 +78,7 @@ class InsertionRun {
   double waited_ = 0;      // in the current settling, so far
   double limitMs_ = 0;     // of the current settling
   double lastWait_ = 0;    // the wait the last step asked for
+  bool noAnswer_ = false;  // the accessibility write got no answer in time
   Result result_;
 };
 

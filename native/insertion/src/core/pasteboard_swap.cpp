@@ -19,7 +19,7 @@ constexpr const char* kMarkerTypes[] = {
 };
 
 pb::Item TranscriptItem(std::u16string_view text) {
-  std::string utf8 = Utf8FromUtf16(text);
+  std::string utf8 = core::Utf8FromUtf16(text);
   pb::Item item;
   item.push_back({"public.utf8-plain-text", std::vector<std::uint8_t>(utf8.begin(), utf8.end())});
   for (const char* marker : kMarkerTypes) item.push_back({marker, {}});

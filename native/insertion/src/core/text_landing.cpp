@@ -9,6 +9,9 @@
 namespace insertion {
 namespace {
 
+// Far past any field's text and any transcript, and far from overflow when they are added.
+constexpr CFIndex kMostUnits = CFIndex{1} << 40;
+
 // The element's "AXValue" when it is a string; null otherwise. Only its length and the units
 // where the text should be are read from it, never the whole of a large field's text.
 platform::CfPtr<CFStringRef> CopyValueString(AXUIElementRef element) {
@@ -31,7 +34,9 @@ bool TextAt(CFStringRef value, std::size_t at, std::u16string_view text) {
 
 LandingCheck::LandingCheck(AXUIElementRef element, bool secure)
     : element_(element), secure_(secure) {
-  hasRange_ = core::ReadSelectedRange(element, &range_);
+  // A range outside any text (NSNotFound, or negative) says nothing of where the text went.
+  hasRange_ = core::ReadSelectedRange(element, &range_) && range_.location >= 0 &&
+              range_.length >= 0 && range_.location <= kMostUnits && range_.length <= kMostUnits;
   if (!secure_) {
     platform::CfPtr<CFStringRef> value = CopyValueString(element);
     hasLength_ = static_cast<bool>(value);
@@ -45,6 +50,7 @@ Landing LandingCheck::Check(std::u16string_view text) const {
   if (hasRange_) {
     CFRange now = {0, 0};
     if (!core::ReadSelectedRange(element_, &now)) return Landing::kChanged;
+    if (text.size() > static_cast<std::size_t>(kMostUnits)) return Landing::kChanged;
     const CFIndex caret = range_.location + static_cast<CFIndex>(text.size());
     rangeMoved = now.location == caret && now.length == 0;
     rangeSame = now.location == range_.location && now.length == range_.length;

@@ -1,6 +1,6 @@
 #include "core/utf8_from_utf16.h"
 
-namespace insertion {
+namespace core {
 namespace {
 
 bool IsHigh(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
@@ -45,4 +45,4 @@ std::string Utf8FromUtf16(std::u16string_view units) {
   return out;
 }
 
-}  // namespace insertion
+}  // namespace core

@@ -32,7 +32,7 @@ TEST(Utf8FromUtf16, Table) {
       {"two highs, then a low", u"\xD83D\xD83D\xDE00", "\xef\xbf\xbd\xf0\x9f\x98\x80"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(insertion::Utf8FromUtf16(c.units), c.utf8) << c.description;
+    EXPECT_EQ(core::Utf8FromUtf16(c.units), c.utf8) << c.description;
   }
 }
 
