@@ -74,7 +74,7 @@ test('without a watcher, a password field taking focus is told, and so is its en
 
 test('secure input starting while Fn is held reaches the callback before the watcher ends the press', { timeout: 20000 }, async (t) => {
   const lines = [];
-  const { changes, unsubscribe } = hearChanges(t);
+  const { changes, heard, unsubscribe } = hearChanges(t);
   const heardAtLine = [];
   let wake = () => {};
   const watcher = startFnWatcher((event, line) => {
@@ -97,12 +97,17 @@ test('secure input starting while Fn is held reaches the callback before the wat
   // Heard once, from the watcher's line, before the watcher's own callback had it.
   assert.deepStrictEqual(heardAtLine, [0, 0, 1, 1]);
   assert.deepStrictEqual(changes, [{ enabled: true, pid: 4242 }]);
+  // It passes to another process that asked too.
+  desktop.setSecureInput(5151, true);
+  desktop.setSecureInput(4242, false);
+  await heard(2);
+  assert.deepStrictEqual(changes[1], { enabled: true, pid: 5151 });
   // After unsubscribing nothing more is told.
   unsubscribe();
   unsubscribe();
-  desktop.setSecureInput(4242, false);
+  desktop.setSecureInput(5151, false);
   await seen('secureInputOff');
-  assert.strictEqual(changes.length, 1);
+  assert.strictEqual(changes.length, 2);
 });
 
 test('onSecureInputChange takes a function only', () => {
