@@ -300,3 +300,63 @@ export function startFnWatcher(
   onEvent: (event: FnEvent, line: FnLine) => void,
   options?: FnWatcherOptions,
 ): FnWatcher;
+
+/** Whether a process holds secure event input, and which. */
+export interface SecureInput {
+  /**
+   * True while any process has secure event input on (IsSecureEventInputEnabled): a password
+   * field with focus, a password manager, a terminal's Secure Keyboard Entry. Fn watchers then
+   * get nothing from the keyboards.
+   */
+  enabled: boolean;
+  /**
+   * The holder that the window server's session names ("kCGSSessionSecureInputPID"); null when
+   * secure input is off or the session does not say. Best effort, as Apple says: the session
+   * records one process where several may have turned it on, so name it to the user as the likely
+   * cause, not a certain one.
+   */
+  pid: number | null;
+}
+
+/**
+ * Secure event input now, read afresh at each call. Synchronous; the first call loads the add-on
+ * insertion (see captureTarget).
+ */
+export function secureInput(): SecureInput;
+
+/**
+ * Calls callback with the new state whenever secure event input starts, ends or passes to
+ * another process; returns the function that unregisters it. Two sources tell it: the lines
+ * "secureInputOn"/"secureInputOff" of every running watcher from startFnWatcher, as they come
+ * (before the watcher's own callback hears that line and the "fnUp" after it); and, while any
+ * callback is registered, a check of secureInput() about once a second, which sees what no
+ * watcher reports, such as a password field taking focus (macOS posts no notification for it).
+ * That check's timer never keeps the process alive. Each change is told once. Registering loads
+ * the add-on insertion and reads the state then; only later changes are told.
+ */
+export function onSecureInputChange(callback: (state: SecureInput) => void): () => void;
+
+/** What macOS does on a lone press of Fn (the Globe key). */
+export interface FnKeyUsage {
+  /**
+   * System Settings > Keyboard > "Press 🌐 key to": "none" (Do Nothing), "input-source" (Change
+   * Input Source), "emoji" (Show Emoji & Symbols), "dictation" (Start Dictation). "unknown" when
+   * the preference was never set, so that the Mac's own default applies (which differs between
+   * models and macOS releases), or holds a value this package does not know.
+   */
+  action: 'none' | 'input-source' | 'emoji' | 'dictation' | 'unknown';
+  /** The "AppleFnUsageType" preference of "com.apple.HIToolbox", null when it is not set. */
+  value: number | null;
+  /**
+   * True when a keyboard's modifier keys (System Settings > Keyboard > Keyboard Shortcuts >
+   * Modifier Keys) send Fn to "No Action": macOS does nothing on that keyboard's Fn, whatever
+   * `action` says.
+   */
+  remapped: boolean;
+}
+
+/**
+ * What macOS does on a lone Fn press, read afresh from the user's preferences at each call.
+ * Synchronous; the first call loads the add-on insertion (see captureTarget).
+ */
+export function fnKeyUsage(): FnKeyUsage;

@@ -13,6 +13,7 @@ const {
 } = require('./build');
 const fnChannel = require('./fn_channel');
 const insertion = require('./insert_text');
+const secureInputChanges = require('./secure_input_changes');
 const { pelloranRunsOn, pelloranTooOld } = require('./prebuilds');
 const { keyCodes, modifiers } = require('./keys');
 
@@ -62,6 +63,21 @@ function keyboardLayout() {
 
 function postChord(...args) {
   return loadAddon(insertionPath).postChord(...args);
+}
+
+// Whether a process holds secure event input and which ({ enabled, pid }), what macOS does on a
+// lone Fn press ({ action, value, remapped }), and the changes of the first (see lib/index.d.ts),
+// from the add-on insertion.
+function secureInput() {
+  return loadAddon(insertionPath).secureInput();
+}
+
+function fnKeyUsage() {
+  return loadAddon(insertionPath).fnKeyUsage();
+}
+
+function onSecureInputChange(callback) {
+  return secureInputChanges.subscribe(secureInput, callback);
 }
 
 // Puts the text where the user is typing (see lib/index.d.ts): a Promise of { inserted, method,
@@ -115,6 +131,7 @@ function startFnWatcher(onEvent, { onError, onExit } = {}) {
     } catch {
       return;  // never happens: every line is one JSON object
     }
+    secureInputChanges.watcherLine(line);
     onEvent(line.event, line);
     if (line.event === 'error') onError?.(Object.assign(new Error(line.message), { line }));
   });
@@ -132,4 +149,5 @@ function startFnWatcher(onEvent, { onError, onExit } = {}) {
 module.exports = {
   ostwick, captureTarget, insertText, keyboardLayout, postChord, pelloranPath, startFnWatcher, isSimulated,
   keyCodes, modifiers,
+  secureInput, onSecureInputChange, fnKeyUsage,
 };

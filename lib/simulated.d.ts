@@ -44,6 +44,9 @@ declare namespace desktop {
 
   /** A pasteboard item as written: its types and their data. */
   export type PasteboardItem = Record<string, string | Buffer>;
+  /** A property list value, as a preference holds one (an integral number is an integer). */
+  export type PreferenceValue =
+    number | boolean | string | PreferenceValue[] | { [key: string]: PreferenceValue };
   /** A pasteboard item as read back. */
   export type PasteboardReadItem = Record<string, Buffer>;
 
@@ -186,6 +189,12 @@ declare namespace desktop {
     | 'AXObserverGetRunLoopSource'
     | 'AXObserverAddNotification'
     | 'CGEventCreateKeyboardEvent'
+    /**
+     * No session dictionary, as outside a GUI session: secureInput() is on without a holder
+     * while secure input is on. (Fn watchers are processes of their own, with a session of their
+     * own.)
+     */
+    | 'CGSessionCopyCurrentDictionary'
     /** No current keyboard layout: keyboardLayout() is null and postChord() false. */
     | 'TISCopyCurrentKeyboardLayoutInputSource'
     /** No current keyboard input source (the layout, or an input method's mode). */
@@ -359,6 +368,18 @@ declare namespace desktop {
     setSecureInput(process: SimulatedApplication | number, on: boolean): void;
     /** The pid that holds secure event input, 0 when it is off. */
     secureInputHolder(): number;
+
+    /**
+     * Sets a preference of the current user, as `defaults write` does; null removes it. The
+     * domain is an application's identifier ("com.apple.HIToolbox") or
+     * "kCFPreferencesAnyApplication", the global domain (`defaults write -g`). currentHost keeps
+     * it at this host's level only (`defaults -currentHost`, the ByHost files), where macOS keeps
+     * the keyboards' modifier key mappings. Nothing is set after a reset. For example:
+     * setPreference('com.apple.HIToolbox', 'AppleFnUsageType', 0) is "Press 🌐 key to: Do
+     * Nothing".
+     */
+    setPreference(domain: string, key: string, value: PreferenceValue | null,
+                  options?: { currentHost?: boolean }): void;
 
     /**
      * Someone else copies: the general pasteboard is cleared and holds these items, each an object

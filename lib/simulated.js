@@ -312,6 +312,13 @@ const desktop = {
     fnChannel.failNextOpen(result);
   },
 
+  // The current user's preferences, as `defaults write` sets them (null removes the key): the
+  // domain is an application's identifier or "kCFPreferencesAnyApplication" (the global domain);
+  // currentHost keeps it at this host's level (the ByHost files, `defaults -currentHost`).
+  setPreference(domain, key, value, { currentHost = false } = {}) {
+    control.setPreference(domain, key, value ?? null, currentHost === true);
+  },
+
   // The general pasteboard: someone else copies these items ([{ type: string or Buffer }]), one
   // change; read them back, the change count, and what the clipboard manager kept.
   setPasteboard: (items) => control.setPasteboard(items),

@@ -5,10 +5,9 @@
 
 namespace pelloran {
 
-// Reads the session dictionary (CGSessionCopyCurrentDictionary): secure input is on while it
-// holds "kCGSSessionSecureInputPID", the key the kernel checks keyboards' clients against, and
-// that key names the holder when it is a positive number. False when there is no session to ask
-// (outside a GUI session, or the window server is disabled).
+// What the session dictionary says (core/session_secure_input.h, which insertion.node reads too).
+// False when there is no session to ask (outside a GUI session, or the window server is
+// disabled).
 bool readSessionSecureInput(SecureInput* out);
 
 }  // namespace pelloran

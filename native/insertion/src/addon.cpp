@@ -14,6 +14,8 @@ napi_value Register(napi_env env, napi_value exports) {
   table.Set("beginInsertion", Napi::Function::New(env, BeginInsertion, "beginInsertion"));
   table.Set("stepInsertion", Napi::Function::New(env, StepInsertion, "stepInsertion"));
   table.Set("endInsertion", Napi::Function::New(env, EndInsertion, "endInsertion"));
+  table.Set("secureInput", Napi::Function::New(env, SecureInput, "secureInput"));
+  table.Set("fnKeyUsage", Napi::Function::New(env, FnKeyUsage, "fnKeyUsage"));
   return exports;
 }
 

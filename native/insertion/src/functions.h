@@ -12,5 +12,7 @@ Napi::Value PostChord(const Napi::CallbackInfo& info);
 Napi::Value BeginInsertion(const Napi::CallbackInfo& info);
 Napi::Value StepInsertion(const Napi::CallbackInfo& info);
 Napi::Value EndInsertion(const Napi::CallbackInfo& info);
+Napi::Value SecureInput(const Napi::CallbackInfo& info);
+Napi::Value FnKeyUsage(const Napi::CallbackInfo& info);
 
 }  // namespace insertion

@@ -205,6 +205,9 @@ export interface Control {
   pasteboard(): Record<string, Buffer>[];
   pasteboardChangeCount(): number;
   clipboardHistory(): Record<string, Buffer>[][];
+  // The current user's preferences: sets the key of the domain ("kCFPreferencesAnyApplication"
+  // for the global one) at this host's level or any host's; null removes it.
+  setPreference(domain: string, key: string, value: unknown, currentHost: boolean): void;
   // Failure injection. The next `count` (default 1) calls of `operation`, after letting `skip`
   // (default 0) calls pass, fail:
   //   "AXObserverCreate"               -> result (default kAXErrorFailure), no observer;
@@ -219,6 +222,7 @@ export interface Control {
   //                                       or answered; attribute: as for the copy
   //   "AXObserverGetRunLoopSource"     -> null
   //   "CGEventCreateKeyboardEvent"     -> null
+  //   "CGSessionCopyCurrentDictionary" -> null, as outside a GUI session
   //   "AXObserverAddNotification"      -> result (default kAXErrorFailure), nothing registered
   //   "addObserverForName"             -> the workspace gives no token
   //   "writeObjects"                   -> the pasteboard is cleared, then takes no item

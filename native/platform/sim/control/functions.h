@@ -68,6 +68,9 @@ Napi::Value Pasteboard(const Napi::CallbackInfo& info);
 Napi::Value PasteboardChangeCount(const Napi::CallbackInfo& info);
 Napi::Value ClipboardHistory(const Napi::CallbackInfo& info);
 
+// The current user's preferences (preference_functions.cpp).
+Napi::Value SetPreference(const Napi::CallbackInfo& info);
+
 // Failure injection (inject_function.cpp).
 Napi::Value Inject(const Napi::CallbackInfo& info);
 

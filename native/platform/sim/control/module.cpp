@@ -55,6 +55,7 @@ constexpr Export kExports[] = {
     {"pasteboard", Pasteboard},
     {"pasteboardChangeCount", PasteboardChangeCount},
     {"clipboardHistory", ClipboardHistory},
+    {"setPreference", SetPreference},
     {"inject", Inject},
     {"hold", Hold},
     {"held", Held},

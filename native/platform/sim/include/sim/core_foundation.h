@@ -31,6 +31,7 @@ typedef struct {
 } CFRange;
 
 typedef const void* CFTypeRef;
+typedef CFTypeRef CFPropertyListRef;
 typedef const struct __CFAllocator* CFAllocatorRef;
 typedef const struct __CFString* CFStringRef;
 typedef const struct __CFNumber* CFNumberRef;
@@ -151,6 +152,24 @@ void CFDictionarySetValue(CFMutableDictionaryRef theDict, const void* key, const
 CFIndex CFDictionaryGetCount(CFDictionaryRef theDict);
 const void* CFDictionaryGetValue(CFDictionaryRef theDict, const void* key);
 void CFDictionaryGetKeysAndValues(CFDictionaryRef theDict, const void** keys, const void** values);
+
+// Preferences (CFPreferences.h), read only: a domain is an application's identifier, or
+// kCFPreferencesAnyApplication for the global domain (the file .GlobalPreferences); each has a
+// level for any host and one for this host only (the ByHost files). Only the current user's
+// preferences are kept. Tests set them through sim/preferences.h.
+extern const CFStringRef kCFPreferencesAnyApplication;
+extern const CFStringRef kCFPreferencesCurrentUser;
+extern const CFStringRef kCFPreferencesAnyHost;
+extern const CFStringRef kCFPreferencesCurrentHost;
+// The key's value in the application's domain, else in the global domain; the host's own level
+// comes before the any-host level of each. Null when none has it.
+CFPropertyListRef CFPreferencesCopyAppValue(CFStringRef key, CFStringRef applicationID);
+// Only the exact domain, user and host given; null when the key is not there.
+CFPropertyListRef CFPreferencesCopyValue(CFStringRef key, CFStringRef applicationID,
+                                         CFStringRef userName, CFStringRef hostName);
+// The keys set at that exact place, null when none is.
+CFArrayRef CFPreferencesCopyKeyList(CFStringRef applicationID, CFStringRef userName,
+                                    CFStringRef hostName);
 
 // Run loops.
 typedef enum CFRunLoopRunResult : SInt32 {

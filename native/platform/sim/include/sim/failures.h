@@ -26,6 +26,7 @@ struct Injection {
 //   "AXObserverGetRunLoopSource"     null
 //   "AXObserverAddNotification"      result (default kAXErrorFailure), nothing registered
 //   "CGEventCreateKeyboardEvent"     null
+//   "CGSessionCopyCurrentDictionary" null, as outside a GUI session
 //   "TISCopyCurrentKeyboardLayoutInputSource"  null: no current keyboard layout
 //   "addObserverForName"             no token
 //   "writeObjects"                   the pasteboard is cleared and takes no item

@@ -32,6 +32,11 @@ Forever<__CFString> gInputMethodModeEnabledType(u"TISTypeKeyboardInputMethodMode
                                                 std::size_t{37});
 Forever<__CFString> gInputMethodWithoutModesType(u"TISTypeKeyboardInputMethodWithoutModes",
                                                  std::size_t{38});
+// CFPreferences' domain, user and host names, with the text the framework gives them.
+Forever<__CFString> gAnyApplication(u"kCFPreferencesAnyApplication", std::size_t{28});
+Forever<__CFString> gCurrentUser(u"kCFPreferencesCurrentUser", std::size_t{25});
+Forever<__CFString> gAnyHost(u"kCFPreferencesAnyHost", std::size_t{21});
+Forever<__CFString> gCurrentHost(u"kCFPreferencesCurrentHost", std::size_t{25});
 
 }  // namespace
 
@@ -47,7 +52,11 @@ std::vector<sim::Object*> sim::StaticObjects() {
           &gKeyboardLayoutType.object,
           &gKeyboardInputModeType.object,
           &gInputMethodModeEnabledType.object,
-          &gInputMethodWithoutModesType.object};
+          &gInputMethodWithoutModesType.object,
+          &gAnyApplication.object,
+          &gCurrentUser.object,
+          &gAnyHost.object,
+          &gCurrentHost.object};
 }
 
 extern "C" {
@@ -64,5 +73,9 @@ const CFStringRef kTISTypeKeyboardLayout = &gKeyboardLayoutType.object;
 const CFStringRef kTISTypeKeyboardInputMode = &gKeyboardInputModeType.object;
 const CFStringRef kTISTypeKeyboardInputMethodModeEnabled = &gInputMethodModeEnabledType.object;
 const CFStringRef kTISTypeKeyboardInputMethodWithoutModes = &gInputMethodWithoutModesType.object;
+const CFStringRef kCFPreferencesAnyApplication = &gAnyApplication.object;
+const CFStringRef kCFPreferencesCurrentUser = &gCurrentUser.object;
+const CFStringRef kCFPreferencesAnyHost = &gAnyHost.object;
+const CFStringRef kCFPreferencesCurrentHost = &gCurrentHost.object;
 
 }  // extern "C"

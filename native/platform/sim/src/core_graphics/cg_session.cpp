@@ -5,11 +5,14 @@
 #include "instrumentation/call_trace.h"
 #include "session/console_session.h"
 #include "sim/core_graphics.h"
+#include "sim/failures.h"
 
 extern "C" {
 
 CFDictionaryRef CGSessionCopyCurrentDictionary(void) {
   if (sim::Tracing()) sim::TraceCall("CGSessionCopyCurrentDictionary");
+  // No session to ask: a process outside the GUI session, or a window server that is disabled.
+  if (sim::TakeInjectedFailure("CGSessionCopyCurrentDictionary")) return nullptr;
   CFMutableDictionaryRef session = CFDictionaryCreateMutable(
       kCFAllocatorDefault, 2, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
   CFDictionarySetValue(session, CFSTR("kCGSSessionOnConsoleKey"), kCFBooleanTrue);

@@ -20,6 +20,7 @@ constexpr std::string_view kOperations[] = {
     "AXObserverGetRunLoopSource",
     "AXObserverAddNotification",
     "CGEventCreateKeyboardEvent",
+    "CGSessionCopyCurrentDictionary",
     "TISCopyCurrentKeyboardInputSource",
     "TISCopyCurrentKeyboardLayoutInputSource",
     "addObserverForName",

@@ -12,6 +12,7 @@
 #include "sim/keyboard_events.h"
 #include "sim/keyboard_layout.h"
 #include "sim/objects.h"
+#include "sim/preferences.h"
 #include "text_input/input_methods.h"
 #include "workspace/workspace_notifications.h"
 #include "world/delayed_events.h"
@@ -48,6 +49,7 @@ void ResetDesktop() {
   ReleaseLeakedAutoreleased();
   ResetSecureEventInput();
   ResetPasteboard();
+  ResetPreferences();
   ClearInjectedFailures();
   ReleaseHeldCall();
   ClearKeyboardEvents();
