@@ -115,9 +115,10 @@ function main() {
     }
   }, {
     onError: (error) => {
-      if (error.line && /-536870174$/.test(error.message)) {
-        say('The Input Monitoring permission is missing: grant it to the app that runs this (the ' +
-            'terminal) in System Settings > Privacy & Security > Input Monitoring.');
+      if (error.reason === 'input-monitoring') {
+        // The permission is the host application's (here the terminal that runs this), not
+        // pelloran's; the message says where to grant it.
+        say(error.message);
       } else {
         say(`pelloran: ${error.message}`);
       }

@@ -1,9 +1,15 @@
 'use strict';
 // Fn on the simulated desktop. Every pelloran that startFnWatcher starts there gets the HID
-// stand-in's channel on descriptor 3 and, on it, one keyboard; pressing Fn sends that keyboard's
-// Fn value to every watcher still running. Internal to lib/: the simulated entry point drives it.
-const kKeyboard = 'device keyboard 0x1:0x6';  // a generic desktop keyboard, as pelloran matches
-const kFn = '0xff:0x3';                        // Apple's vendor top case page, the Fn usage
+// stand-in's channel on descriptor 3 and, on it, one keyboard and its consumer control collection;
+// pressing a key sends the value of the device that carries it to every watcher still running.
+// Internal to lib/: the simulated entry point drives it.
+const { triggerKeys } = require('./trigger_keys');
+
+// A generic desktop keyboard, which carries Fn and the keys of the keyboard page, and the
+// consumer control collection that a keyboard reports its consumer keys in, a device of its own
+// for the HID manager's matching.
+const kDevices = 'device keyboard 0x1:0x6\ndevice media 0xc:0x1\n';
+const kConsumerPage = 0xc;
 
 const channels = new Set();
 let nextOpenResult = null;
@@ -19,12 +25,16 @@ function attachChannel(stream) {
   stream.on('error', () => channels.delete(stream));  // the watcher has ended
   stream.on('close', () => channels.delete(stream));
   const secure = secureHolder === 0 ? '' : secureLine();
-  stream.write(`hidsim 1\n${kKeyboard}\n${open}${secure}start\n`);
+  stream.write(`hidsim 1\n${kDevices}${open}${secure}start\n`);
   channels.add(stream);
 }
 
-function setFn(pressed) {
-  for (const stream of channels) stream.write(`value keyboard ${kFn} ${pressed ? 1 : 0}\n`);
+// A key ("fn" and the other names of lib/trigger_keys.js) goes down or up.
+function setKey(key, pressed) {
+  const { page, usage } = triggerKeys[key];
+  const device = page === kConsumerPage ? 'media' : 'keyboard';
+  const value = `value ${device} 0x${page.toString(16)}:0x${usage.toString(16)} ${pressed ? 1 : 0}\n`;
+  for (const stream of channels) stream.write(value);
 }
 
 // Secure event input changed hands (0: it ended): running watchers hear it in order with Fn.
@@ -43,4 +53,4 @@ function reset() {
   nextOpenResult = null;
 }
 
-module.exports = { attachChannel, setFn, setSecureInput, failNextOpen, reset };
+module.exports = { attachChannel, setKey, setSecureInput, failNextOpen, reset };

@@ -277,14 +277,48 @@ export interface FnLine {
   pid?: number;
 }
 
+/**
+ * The keys a watcher can watch: Fn (the default); right Option, right Command and right Control;
+ * the dictation key (consumer usage Voice Command, as keyboards that send it themselves report
+ * it); the Globe key of keyboards made by others (consumer usage AC Next Keyboard Layout Select).
+ * Whichever it is, the lines stay "fnDown" and "fnUp".
+ */
+export type TriggerKey =
+  | 'fn'
+  | 'right-option'
+  | 'right-command'
+  | 'right-control'
+  | 'dictation'
+  | 'globe';
+
+/** What onError receives. */
+export type FnWatcherError = Error & {
+  /** The spawn's error code, e.g. "ENOENT" or "ENOTSUP". */
+  code?: string;
+  /** With pelloran's "error" line: the line as it was written. */
+  line?: FnLine;
+  /**
+   * "input-monitoring" when the keyboards could not be opened for want of the Input Monitoring
+   * permission (kIOReturnNotPermitted); the message then says what to tell the user.
+   */
+  reason?: 'input-monitoring';
+  /** The HID manager's open result, when the line gives one (e.g. -536870174). */
+  result?: number;
+};
+
 export interface FnWatcherOptions {
+  /**
+   * The key to watch instead of Fn. Any other value throws a TypeError at once, and no watcher is
+   * started. Left out, pelloran is started exactly as before, with no argument.
+   */
+  key?: TriggerKey;
   /**
    * Called when pelloran cannot be started (the error of the spawn, e.g. code "ENOENT" when the
    * package is not built; code "ENOTSUP" on macOS 11, where it is not started), and for its
-   * "error" line (an Error with that line's message and the
-   * line itself as `line`); the watcher then ends.
+   * "error" line (an Error with that line's message, or with what to do when `reason` says why,
+   * and the line itself as `line`); the watcher then ends.
    */
-  onError?: (error: Error & { code?: string; line?: FnLine }) => void;
+  onError?: (error: FnWatcherError) => void;
   /**
    * Called once when the watcher has ended, also after a failed start (then code and signal
    * are null). Code 0: its standard input was closed; 1: the HID manager could not be opened.
@@ -293,8 +327,8 @@ export interface FnWatcherOptions {
 }
 
 /**
- * Spawns pelloran and calls onEvent for every line it writes. Never throws later, from an event;
- * failures reach onError.
+ * Spawns pelloran and calls onEvent for every line it writes. Throws a TypeError at once for an
+ * unknown `key`; never throws later, from an event; failures reach onError.
  */
 export function startFnWatcher(
   onEvent: (event: FnEvent, line: FnLine) => void,

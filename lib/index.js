@@ -16,6 +16,8 @@ const insertion = require('./insert_text');
 const secureInputChanges = require('./secure_input_changes');
 const { pelloranRunsOn, pelloranTooOld } = require('./prebuilds');
 const { keyCodes, modifiers } = require('./keys');
+const { isTriggerKey, unknownKeyError } = require('./trigger_keys');
+const { watcherError } = require('./watcher_error');
 
 const kFunctions = ['start', 'stop', 'getFocusedValue', 'getFocusedRange', 'isAxTrusted',
   'postKeyChord', 'typeText', 'activateApp', 'frontmostBundleId'];
@@ -88,11 +90,14 @@ function insertText(text, options) {
 
 // Starts pelloran with pipes on its standard input and output and calls onEvent(event, line)
 // for each line it writes ("ready", "fnDown", "fnUp", "error", "secureInputOn" with the holder's
-// pid when known, "secureInputOff"). onError(error) hears of a
-// program that cannot be started and of pelloran's own error line; onExit(code, signal) follows
-// once, whatever happened. stop() closes pelloran's standard input, which ends it with status 0.
+// pid when known, "secureInputOff"). `key` names the key to watch instead of Fn (see
+// lib/trigger_keys.js; "fnDown" and "fnUp" stay the lines' names); a name it does not know is a
+// TypeError, thrown at once. onError(error) hears of a program that cannot be started and of
+// pelloran's own error line (see lib/watcher_error.js); onExit(code, signal) follows once,
+// whatever happened. stop() closes pelloran's standard input, which ends it with status 0.
 // Nothing here throws later, from an event.
-function startFnWatcher(onEvent, { onError, onExit } = {}) {
+function startFnWatcher(onEvent, { onError, onExit, key } = {}) {
+  if (key !== undefined && !isTriggerKey(key)) throw unknownKeyError('startFnWatcher', key);
   let exited = false;
   const exit = (code, signal) => {
     if (exited) return;
@@ -112,7 +117,8 @@ function startFnWatcher(onEvent, { onError, onExit } = {}) {
   }
   // On the simulated desktop the watcher's keyboard is driven through a channel of its own.
   const stdio = isSimulated ? ['pipe', 'pipe', 'ignore', 'pipe'] : ['pipe', 'pipe', 'ignore'];
-  const child = spawn(pelloranPath, [], { stdio });
+  // Without a key pelloran is started as it always was, with no argument.
+  const child = spawn(pelloranPath, key === undefined ? [] : ['--key', key], { stdio });
   child.on('error', (error) => {
     onError?.(error);
     // A program that never started has no exit to wait for.
@@ -133,7 +139,7 @@ function startFnWatcher(onEvent, { onError, onExit } = {}) {
     }
     secureInputChanges.watcherLine(line);
     onEvent(line.event, line);
-    if (line.event === 'error') onError?.(Object.assign(new Error(line.message), { line }));
+    if (line.event === 'error') onError?.(watcherError(line));
   });
   let stopped = false;
   return {

@@ -351,6 +351,15 @@ declare namespace desktop {
     /** Releases Fn: "fnUp". */
     releaseFn(): void;
     /**
+     * Presses a key that a watcher can watch: the keyboard reports Fn and the right-hand
+     * modifiers, its consumer control collection the dictation and Globe keys. A watcher started
+     * with that key (startFnWatcher's `key`) writes "fnDown"; the others hear nothing of it.
+     * Throws a TypeError for any other name.
+     */
+    pressKey(key: import('./index').TriggerKey): void;
+    /** Releases that key: "fnUp" from the watchers of it. */
+    releaseKey(key: import('./index').TriggerKey): void;
+    /**
      * The next watcher's HID manager opens with this result, by default -536870174
      * (kIOReturnNotPermitted, as without Input Monitoring): its "error" line carries it, and it
      * exits with 1. -536870203 (kIOReturnExclusiveAccess, a keyboard seized by a key remapper) is

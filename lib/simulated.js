@@ -8,6 +8,7 @@ const { isMainThread } = require('node:worker_threads');
 const { addonPath, buildCommand, controlPath, out, platform, rebuildCommand } = require('./build');
 const { collectEvents } = require('./event_collector');
 const fnChannel = require('./fn_channel');
+const { isTriggerKey, unknownKeyError } = require('./trigger_keys');
 
 if (platform === null || (platform === 'simulated' && !fs.existsSync(controlPath))) {
   // Only platform.json is there when a build stopped half way.
@@ -35,8 +36,7 @@ try {
                   `(${cause.message}). Rebuild it with ${rebuildCommand}.`, { cause });
 }
 
-// What a failed open of the HID manager gives without the Input Monitoring permission.
-const kIOReturnNotPermitted = -536870174;
+const { kIOReturnNotPermitted } = require('./watcher_error');
 
 let recording = false;
 let nextPid = 1000;
@@ -181,6 +181,12 @@ const kModifierFlags = [[1, 0x100000], [2, 0x20000], [4, 0x80000], [8, 0x40000]]
 
 const applications = new Map();
 
+function setKey(where, key, pressed) {
+  if (!isTriggerKey(key)) throw unknownKeyError(where, key);
+  syncSecureInput();
+  fnChannel.setKey(key, pressed);
+}
+
 // Whether ostwick is started. The add-on answers itself where this thread has loaded it: start()
 // while started returns true whatever its argument, and while stopped, without a callback, it
 // throws its TypeError and starts nothing. That holds also when none of its platform
@@ -300,12 +306,19 @@ const desktop = {
   // field focused) is told first, so that the watchers hear it before this Fn value, as a Mac's
   // keyboards fall silent at once.
   pressFn() {
-    syncSecureInput();
-    fnChannel.setFn(true);
+    desktop.pressKey('fn');
   },
   releaseFn() {
-    syncSecureInput();
-    fnChannel.setFn(false);
+    desktop.releaseKey('fn');
+  },
+  // Any key a watcher can be told to watch (startFnWatcher's key option): the keyboard reports
+  // Fn and the right-hand modifiers, its consumer control collection the dictation and Globe
+  // keys. Each watcher hears only its own key.
+  pressKey(key) {
+    setKey('pressKey', key, true);
+  },
+  releaseKey(key) {
+    setKey('releaseKey', key, false);
   },
   // The next watcher cannot open the HID manager: by default as without Input Monitoring.
   failNextWatcherOpen(result = kIOReturnNotPermitted) {

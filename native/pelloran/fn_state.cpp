@@ -2,17 +2,12 @@
 
 namespace pelloran {
 
+TriggerKey watchedKey = TriggerKey::kFn;
 bool previousFnState = false;
 const void* fnPressingDevice = nullptr;
 
 const char* fnStateChange(uint32_t usagePage, uint32_t usage, long integer, const void* device) {
-  // Every key and control of every keyboard taken comes through here: a key of the keyboard page
-  // leaves after two compares.
-  bool topCaseFn =
-      usagePage == kHIDPage_AppleVendorTopCase && usage == kHIDUsage_AV_TopCase_KeyboardFn;
-  bool vendorKeyboardFn =
-      usagePage == kHIDPage_AppleVendorKeyboard && usage == kHIDUsage_AppleVendorKeyboard_Function;
-  if (!topCaseFn && !vendorKeyboardFn) return nullptr;
+  if (!isTriggerUsage(watchedKey, usagePage, usage)) return nullptr;
   bool pressed = integer != 0;
   // Any release ends the press, from whichever device, so only a press names a device.
   fnPressingDevice = pressed ? device : nullptr;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "trigger_key.h"
+
 namespace pelloran {
 
 // The usages of the Fn key's element. Apple's keyboards report Fn on one of two vendor pages: the
@@ -15,6 +17,10 @@ inline constexpr uint32_t kHIDUsage_AV_TopCase_KeyboardFn = 3;
 inline constexpr uint32_t kHIDPage_AppleVendorKeyboard = 0xFF01;
 inline constexpr uint32_t kHIDUsage_AppleVendorKeyboard_Function = 3;
 
+// The key whose values change the state: Fn unless pelloran was told another. Set once, before
+// the HID manager is opened.
+extern TriggerKey watchedKey;
+
 // The Fn state last reported, true meaning pressed: one flag for every device and both pages
 // together. Read and written on the main thread only.
 extern bool previousFnState;
@@ -25,7 +31,7 @@ extern bool previousFnState;
 extern const void* fnPressingDevice;
 
 // For one input value (its element's usage page and usage, its integer, and the device that
-// reported it): "fnDown" or "fnUp" when the value is the Fn key's and changes previousFnState,
+// reported it): "fnDown" or "fnUp" when the value is watchedKey's and changes previousFnState,
 // which it then updates; null for anything else. Runs on the main thread.
 const char* fnStateChange(uint32_t usagePage, uint32_t usage, long integer, const void* device);
 

@@ -1,9 +1,12 @@
-// pelloran: watches the Fn key through the HID manager and writes a JSON line to standard output
-// for every change of its state, until standard input reaches end of input.
+// pelloran: watches the Fn key (or the key that "--key" names) through the HID manager and writes
+// a JSON line to standard output for every change of its state, until standard input reaches end
+// of input.
 #include <signal.h>
 
 #include <cstdlib>
+#include <string>
 
+#include "command_line.h"
 #include "console_security_watch.h"
 #include "device_matching.h"
 #include "emit.h"
@@ -26,6 +29,9 @@ IOReturn openResult = kIOReturnSuccess;
 // What a manager that could not even be created counts as: a failed open with the generic error.
 constexpr IOReturn kNoManagerResult = kIOReturnError;
 
+// The status of a command line that names no key pelloran knows, as for a usage error.
+constexpr int kUsageStatus = 2;
+
 // The manager opens each device it took and gives the failure of any one of them, while the
 // others stay open and deliver. A keyboard that another program holds exclusively (a key remapper
 // seizes the keyboards it remaps) fails with exclusive access; the rest still report Fn, so that
@@ -36,7 +42,7 @@ bool watching(IOReturn result) {
 
 }  // namespace pelloran
 
-int main() {
+int main(int argc, char** argv) {
   using namespace pelloran;
 
   previousFnState = false;
@@ -45,6 +51,12 @@ int main() {
   // broken pipe instead and ends quietly.
   signal(SIGPIPE, SIG_IGN);
 
+  std::string usageError;
+  if (!parseCommandLine(argc, argv, &watchedKey, &usageError)) {
+    emitError(usageError);
+    return kUsageStatus;
+  }
+
   // End of standard input ends the process from here on, even before "ready".
   if (!startStdinWatchdog()) return 1;
 
@@ -52,7 +64,7 @@ int main() {
   if (manager == nullptr) {
     openResult = kNoManagerResult;
   } else {
-    matching = createDeviceMatching();
+    matching = createDeviceMatching(watchedKey);
     IOHIDManagerSetDeviceMatchingMultiple(manager, matching);
     IOHIDManagerRegisterInputValueCallback(manager, hidValueCallback, nullptr);
     IOHIDManagerRegisterDeviceRemovalCallback(manager, hidRemovalCallback, nullptr);

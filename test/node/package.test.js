@@ -191,20 +191,29 @@ test('startFnWatcher reports a program that cannot start, then its exit, and thr
 });
 
 test('startFnWatcher reports pelloran\'s error line as an event and an error, then the exit', async (t) => {
-  const message = 'Failed to open IOHIDManager: -536870174';
-  const installed = installPackage({
-    out: (dir) => {
-      const program = path.join(dir, 'pelloran');
-      fs.writeFileSync(program, `#!/bin/sh\necho '{"event":"error","message":"${message}"}'\nexit 1\n`);
-      fs.chmodSync(program, 0o755);
-    },
-  });
-  t.after(installed.remove);
-  assert.deepStrictEqual(await watch(installed), [
-    ['event', 'error', message],
-    ['error', null, message],
-    ['exit', 1, null],
-  ]);
+  // The error carries the line's message, or for a refusal for want of Input Monitoring what to
+  // tell the user; the event keeps the line as it was.
+  const cases = [
+    { result: -536870212, error: /^Failed to open IOHIDManager: -536870212$/ },
+    { result: -536870174, error: /Input Monitoring permission.*System Settings > Privacy & Security > Input Monitoring/ },
+  ];
+  for (const c of cases) {
+    const message = `Failed to open IOHIDManager: ${c.result}`;
+    const installed = installPackage({
+      out: (dir) => {
+        const program = path.join(dir, 'pelloran');
+        fs.writeFileSync(program, `#!/bin/sh\necho '{"event":"error","message":"${message}"}'\nexit 1\n`);
+        fs.chmodSync(program, 0o755);
+      },
+    });
+    t.after(installed.remove);
+    const [event, error, exit, ...rest] = await watch(installed);
+    assert.deepStrictEqual(event, ['event', 'error', message]);
+    assert.deepStrictEqual(error.slice(0, 2), ['error', null]);
+    assert.match(error[2], c.error);
+    assert.deepStrictEqual(exit, ['exit', 1, null]);
+    assert.deepStrictEqual(rest, []);
+  }
 });
 
 test('a consumer\'s TypeScript passes tsc --strict with module nodenext, by import and by require', (t) => {
@@ -221,6 +230,11 @@ const watcher = startFnWatcher((event, line) => {
   onError: (error) => { void error.code; },
   onExit: (code: number | null, signal: NodeJS.Signals | null) => { void code; void signal; },
 });
+const keyed = startFnWatcher(() => {}, {
+  key: 'globe',
+  onError: (error) => { if (error.reason === 'input-monitoring') void error.result; },
+});
+keyed.stop();
 watcher.child?.pid;
 watcher.stop();
 const where: string = pelloranPath;

@@ -205,10 +205,10 @@ test('a watcher whose HID manager cannot open reports it, as without Input Monit
   desktop.failNextWatcherOpen();
   const errors = [];
   const exit = new Promise((resolve) => {
-    watchFn({ onError: (error) => errors.push(error.message), onExit: resolve });
+    watchFn({ onError: (error) => errors.push([error.reason, error.line.message]), onExit: resolve });
   });
   assert.strictEqual(await exit, 1);
-  assert.deepStrictEqual(errors, ['Failed to open IOHIDManager: -536870174']);
+  assert.deepStrictEqual(errors, [['input-monitoring', 'Failed to open IOHIDManager: -536870174']]);
   // Only the next one.
   const fn = watchFn();
   await fn.seen('ready');
@@ -307,6 +307,19 @@ const composed: string = client.composition();
 const pending: number = desktop.pendingEventCount() + client.eventDelay;
 const remote: boolean = client.readsKeyCodes;
 watcher.stop();
+const keyed = startFnWatcher(() => {}, {
+  key: 'right-option',
+  onError: (error) => {
+    const reason: 'input-monitoring' | undefined = error.reason;
+    const result: number | undefined = error.result;
+    void reason; void result;
+  },
+});
+desktop.pressKey('globe');
+desktop.releaseKey('dictation');
+// @ts-expect-error: no such key
+startFnWatcher(() => {}, { key: 'left-option' });
+keyed.stop();
 void text; void caret; void simulated; void batch; void kind; void payload; void holder;
 void layout; void method; void composed; void pending; void remote;
 `);

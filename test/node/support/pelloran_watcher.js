@@ -75,9 +75,10 @@ function reportsFrom(channel) {
 }
 
 class Watcher {
-  // stdin: 'pipe' or anything spawn takes for a descriptor; channel: a header, or null for none.
-  constructor({ stdin = 'pipe', channel = header() } = {}) {
-    this.child = spawn(pelloranPath, [], {
+  // stdin: 'pipe' or anything spawn takes for a descriptor; channel: a header, or null for none;
+  // args: pelloran's command line.
+  constructor({ stdin = 'pipe', channel = header(), args = [] } = {}) {
+    this.child = spawn(pelloranPath, args, {
       stdio: [stdin, 'pipe', 'pipe', channel === null ? 'ignore' : 'pipe'],
     });
     this.stdout = '';
