@@ -13,6 +13,7 @@ const {
 } = require('./build');
 const fnChannel = require('./fn_channel');
 const insertion = require('./insert_text');
+const permissionChanges = require('./permissions');
 const { pelloranRunsOn, pelloranTooOld } = require('./prebuilds');
 const { keyCodes, modifiers } = require('./keys');
 
@@ -68,6 +69,23 @@ function postChord(...args) {
 // verified, reason }, one insertion at a time.
 function insertText(text, options) {
   return insertion.insertText(() => loadAddon(insertionPath), text, options);
+}
+
+// The privacy permissions (see lib/index.d.ts), from the add-on insertion.
+function permissions() {
+  return loadAddon(insertionPath).permissions();
+}
+
+function requestPermission(kind) {
+  return loadAddon(insertionPath).requestPermission(kind);
+}
+
+function openPrivacySettings(kind) {
+  return loadAddon(insertionPath).openPrivacySettings(kind);
+}
+
+function onPermissionsChange(callback) {
+  return permissionChanges.onPermissionsChange(() => loadAddon(insertionPath), callback);
 }
 
 // Starts pelloran with pipes on its standard input and output and calls onEvent(event, line)
@@ -132,4 +150,5 @@ function startFnWatcher(onEvent, { onError, onExit } = {}) {
 module.exports = {
   ostwick, captureTarget, insertText, keyboardLayout, postChord, pelloranPath, startFnWatcher, isSimulated,
   keyCodes, modifiers,
+  permissions, requestPermission, openPrivacySettings, onPermissionsChange,
 };

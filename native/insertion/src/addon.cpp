@@ -14,6 +14,13 @@ napi_value Register(napi_env env, napi_value exports) {
   table.Set("beginInsertion", Napi::Function::New(env, BeginInsertion, "beginInsertion"));
   table.Set("stepInsertion", Napi::Function::New(env, StepInsertion, "stepInsertion"));
   table.Set("endInsertion", Napi::Function::New(env, EndInsertion, "endInsertion"));
+  table.Set("permissions", Napi::Function::New(env, Permissions, "permissions"));
+  table.Set("eventPermissions", Napi::Function::New(env, EventPermissions, "eventPermissions"));
+  table.Set("requestPermission", Napi::Function::New(env, RequestPermission, "requestPermission"));
+  table.Set("openPrivacySettings",
+            Napi::Function::New(env, OpenPrivacySettings, "openPrivacySettings"));
+  table.Set("watchAccessibility",
+            Napi::Function::New(env, WatchAccessibility, "watchAccessibility"));
   return exports;
 }
 

@@ -13,4 +13,11 @@ Napi::Value BeginInsertion(const Napi::CallbackInfo& info);
 Napi::Value StepInsertion(const Napi::CallbackInfo& info);
 Napi::Value EndInsertion(const Napi::CallbackInfo& info);
 
+// The privacy permissions (privacy_permissions.cpp).
+Napi::Value Permissions(const Napi::CallbackInfo& info);
+Napi::Value EventPermissions(const Napi::CallbackInfo& info);
+Napi::Value RequestPermission(const Napi::CallbackInfo& info);
+Napi::Value OpenPrivacySettings(const Napi::CallbackInfo& info);
+Napi::Value WatchAccessibility(const Napi::CallbackInfo& info);
+
 }  // namespace insertion

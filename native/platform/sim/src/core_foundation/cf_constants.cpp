@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core_foundation/cf_values.h"
+#include "sim/accessibility.h"
 #include "sim/text_input_sources.h"
 
 namespace {
@@ -32,6 +33,8 @@ Forever<__CFString> gInputMethodModeEnabledType(u"TISTypeKeyboardInputMethodMode
                                                 std::size_t{37});
 Forever<__CFString> gInputMethodWithoutModesType(u"TISTypeKeyboardInputMethodWithoutModes",
                                                  std::size_t{38});
+// The accessibility trust check's prompt option (AXUIElement.h), a variable there, not a const.
+Forever<__CFString> gTrustedCheckOptionPrompt(u"AXTrustedCheckOptionPrompt", std::size_t{26});
 
 }  // namespace
 
@@ -47,7 +50,8 @@ std::vector<sim::Object*> sim::StaticObjects() {
           &gKeyboardLayoutType.object,
           &gKeyboardInputModeType.object,
           &gInputMethodModeEnabledType.object,
-          &gInputMethodWithoutModesType.object};
+          &gInputMethodWithoutModesType.object,
+          &gTrustedCheckOptionPrompt.object};
 }
 
 extern "C" {
@@ -64,5 +68,6 @@ const CFStringRef kTISTypeKeyboardLayout = &gKeyboardLayoutType.object;
 const CFStringRef kTISTypeKeyboardInputMode = &gKeyboardInputModeType.object;
 const CFStringRef kTISTypeKeyboardInputMethodModeEnabled = &gInputMethodModeEnabledType.object;
 const CFStringRef kTISTypeKeyboardInputMethodWithoutModes = &gInputMethodWithoutModesType.object;
+CFStringRef kAXTrustedCheckOptionPrompt = &gTrustedCheckOptionPrompt.object;
 
 }  // extern "C"
