@@ -2,6 +2,7 @@
 // behind onPermissionsChange (lib/permissions.js polls the other two permissions).
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/accessibility_change_observer.h"
 #include "core/privacy_permissions.h"
@@ -37,20 +38,31 @@ bool KindArgument(const Napi::CallbackInfo& info, const char* function, Permissi
 // that it runs from the host's event loop, whatever turned the main run loop. Unreferenced: it
 // keeps no host alive.
 struct AccessibilityWatch {
+  napi_env env;
   Napi::ThreadSafeFunction callback;
   std::unique_ptr<AccessibilityChangeObserver> observer;
 };
-std::unique_ptr<AccessibilityWatch>* gWatch = nullptr;  // main thread only
+AccessibilityWatch* gWatch = nullptr;  // main thread only
 
 void Changed(void* context) {
   static_cast<AccessibilityWatch*>(context)->callback.NonBlockingCall();
 }
 
+// The observer goes first, so that nothing queued for it reaches the function after its release.
+void EndWatch() {
+  std::unique_ptr<AccessibilityWatch> watch(std::exchange(gWatch, nullptr));
+  watch->observer.reset();
+  watch->callback.Release();
+}
+
+// Added after the thread-safe function was made, so that it runs before that function's own
+// cleanup when the environment ends (hooks run last added first).
+void EndWatchWithEnvironment(void*) { EndWatch(); }
+
 void StopWatching() {
-  if (gWatch == nullptr || !*gWatch) return;
-  (*gWatch)->observer.reset();
-  (*gWatch)->callback.Release();
-  gWatch->reset();
+  if (gWatch == nullptr) return;
+  napi_remove_env_cleanup_hook(gWatch->env, EndWatchWithEnvironment, nullptr);
+  EndWatch();
 }
 
 }  // namespace
@@ -85,17 +97,19 @@ Napi::Value WatchAccessibility(const Napi::CallbackInfo& info) {
   Napi::Env env = info.Env();
   StopWatching();
   if (info.Length() >= 1 && info[0].IsFunction()) {
-    if (gWatch == nullptr) {
-      gWatch = new std::unique_ptr<AccessibilityWatch>();
-      // The registration goes with the environment, before its functions do.
-      env.AddCleanupHook([] { StopWatching(); });
-    }
     auto watch = std::make_unique<AccessibilityWatch>();
+    watch->env = env;
     watch->callback = Napi::ThreadSafeFunction::New(env, info[0].As<Napi::Function>(),
                                                     "onPermissionsChange", 0, 1);
+    if (env.IsExceptionPending()) return Napi::Value();
     watch->callback.Unref(env);
+    if (napi_add_env_cleanup_hook(env, EndWatchWithEnvironment, nullptr) != napi_ok) {
+      watch->callback.Release();
+      Napi::Error::New(env).ThrowAsJavaScriptException();
+      return Napi::Value();
+    }
     watch->observer = std::make_unique<AccessibilityChangeObserver>(Changed, watch.get());
-    *gWatch = std::move(watch);
+    gWatch = watch.release();
   }
   return Napi::Boolean::New(env, platform::workspace::HostRunsMainRunLoop());
 }

@@ -1,5 +1,6 @@
 // The privacy permissions of the simulated process, and the URLs the workspace opened
 // (sim/permissions.h).
+#include <cstddef>
 #include <string>
 
 #include "arguments.h"
@@ -9,48 +10,40 @@
 namespace simcontrol {
 namespace {
 
-bool ReadKind(Napi::Env env, Napi::Value value, const char* what, sim::Permission* kind) {
+constexpr const char* kKinds[] = {"accessibility", "inputMonitoring", "postEvents"};
+constexpr const char* kStates[] = {"granted", "denied", "unknown"};
+
+// The index of the argument's string among the names (in the order of the enum it stands for);
+// a TypeError naming them, and false, for any other value.
+template <std::size_t N>
+bool ReadName(Napi::Env env, Napi::Value value, const char* what, const char* const (&names)[N],
+              int* index) {
   std::string name;
   if (!ReadString8(env, value, what, &name)) return false;
-  if (name == "accessibility") {
-    *kind = sim::Permission::kAccessibility;
-  } else if (name == "inputMonitoring") {
-    *kind = sim::Permission::kInputMonitoring;
-  } else if (name == "postEvents") {
-    *kind = sim::Permission::kPostEvents;
-  } else {
-    FailType(env, std::string(what) + ": \"accessibility\", \"inputMonitoring\" or \"postEvents\"");
-    return false;
+  std::string expected;
+  for (std::size_t i = 0; i < N; i++) {
+    if (name == names[i]) {
+      *index = static_cast<int>(i);
+      return true;
+    }
+    expected += std::string(i == 0 ? "" : ", ") + '"' + names[i] + '"';
   }
+  FailType(env, std::string(what) + ": one of " + expected);
+  return false;
+}
+
+bool ReadKind(Napi::Env env, Napi::Value value, const char* what, sim::Permission* kind) {
+  int index;
+  if (!ReadName(env, value, what, kKinds, &index)) return false;
+  *kind = static_cast<sim::Permission>(index);
   return true;
 }
 
 bool ReadState(Napi::Env env, Napi::Value value, const char* what, sim::PermissionState* state) {
-  std::string name;
-  if (!ReadString8(env, value, what, &name)) return false;
-  if (name == "granted") {
-    *state = sim::PermissionState::kGranted;
-  } else if (name == "denied") {
-    *state = sim::PermissionState::kDenied;
-  } else if (name == "unknown") {
-    *state = sim::PermissionState::kUnknown;
-  } else {
-    FailType(env, std::string(what) + ": \"granted\", \"denied\" or \"unknown\"");
-    return false;
-  }
+  int index;
+  if (!ReadName(env, value, what, kStates, &index)) return false;
+  *state = static_cast<sim::PermissionState>(index);
   return true;
-}
-
-const char* StateName(sim::PermissionState state) {
-  switch (state) {
-    case sim::PermissionState::kGranted:
-      return "granted";
-    case sim::PermissionState::kDenied:
-      return "denied";
-    case sim::PermissionState::kUnknown:
-      break;
-  }
-  return "unknown";
 }
 
 }  // namespace
@@ -83,7 +76,7 @@ Napi::Value Permission(const Napi::CallbackInfo& info) {
   sim::Permission kind;
   if (!ReadKind(env, Argument(info, 0), "permission: kind", &kind)) return Napi::Value();
   Napi::Object result = Napi::Object::New(env);
-  result.Set("state", StateName(sim::PermissionOf(kind)));
+  result.Set("state", kStates[static_cast<int>(sim::PermissionOf(kind))]);
   result.Set("stale", kind == sim::Permission::kAccessibility && sim::AccessibilityStale());
   result.Set("prompts", static_cast<double>(sim::PromptCount(kind)));
   return result;
