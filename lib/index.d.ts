@@ -203,6 +203,57 @@ export interface InsertionOptions {
  */
 export function insertText(text: string, options?: InsertionOptions): Promise<InsertionResult>;
 
+/** A privacy permission the layer needs. */
+export type PermissionKind = 'accessibility' | 'inputMonitoring' | 'postEvents';
+/** "unknown": never asked; until the app has asked, System Settings does not list it. */
+export type PermissionState = 'granted' | 'denied' | 'unknown';
+
+/** The privacy permissions, read afresh at each call. */
+export interface Permissions {
+  /**
+   * AXIsProcessTrusted, checked with one read of the system-wide element. "granted" or "denied",
+   * never "unknown" (macOS answers yes or no).
+   */
+  accessibility: PermissionState;
+  /** IOHIDCheckAccess for listening to keyboards (macOS 10.15 and later): all three states. */
+  inputMonitoring: PermissionState;
+  /** CGPreflightPostEventAccess: "granted" or "denied" (a no is "denied", asked or not). */
+  postEvents: PermissionState;
+  /**
+   * The accessibility switch is on in System Settings but macOS refuses every call (after an
+   * update or a re-signing of the app); accessibility is "denied". The user must remove the app
+   * from the Accessibility list and add it again.
+   */
+  stale: boolean;
+}
+
+/**
+ * The privacy permissions now. Loads the add-on insertion on first use (see captureTarget).
+ */
+export function permissions(): Permissions;
+/**
+ * Asks macOS to prompt for the permission, and returns permissions() after. macOS prompts only
+ * while the state is "unknown"; after that the user changes it in System Settings (see
+ * openPrivacySettings). The accessibility prompt is asynchronous: its answer comes later
+ * (onPermissionsChange hears it). Throws a TypeError for any other kind.
+ */
+export function requestPermission(kind: PermissionKind): Permissions;
+/**
+ * Opens System Settings (System Preferences before macOS 13) at the privacy list that holds the
+ * permission: Accessibility for "accessibility" and "postEvents", Input Monitoring for
+ * "inputMonitoring". Whether the URL was opened. Throws a TypeError for any other kind.
+ */
+export function openPrivacySettings(kind: PermissionKind): boolean;
+/**
+ * Calls callback(permissions()) after any permission changed, until the returned function is
+ * called. Accessibility is announced by macOS, on the main run loop, which Electron's main
+ * process runs; Input Monitoring and posting events are read about once a second while a
+ * callback is registered, and in a host that does not run the main run loop (plain Node.js)
+ * accessibility too. Registering keeps no process alive. Throws a TypeError when callback is not
+ * a function.
+ */
+export function onPermissionsChange(callback: (permissions: Permissions) => void): () => void;
+
 /**
  * Virtual key codes for postKeyChord: the keys a dictation app presses. They name a key by its
  * place on an ANSI keyboard (HIToolbox's kVK_ constants), whatever the keyboard layout.

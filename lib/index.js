@@ -14,6 +14,7 @@ const {
 const fnChannel = require('./fn_channel');
 const insertion = require('./insert_text');
 const secureInputChanges = require('./secure_input_changes');
+const permissionChanges = require('./permissions');
 const { pelloranRunsOn, pelloranTooOld } = require('./prebuilds');
 const { keyCodes, modifiers } = require('./keys');
 const { isTriggerKey, unknownKeyError } = require('./trigger_keys');
@@ -88,6 +89,23 @@ function insertText(text, options) {
   return insertion.insertText(() => loadAddon(insertionPath), text, options);
 }
 
+// The privacy permissions (see lib/index.d.ts), from the add-on insertion.
+function permissions() {
+  return loadAddon(insertionPath).permissions();
+}
+
+function requestPermission(kind) {
+  return loadAddon(insertionPath).requestPermission(kind);
+}
+
+function openPrivacySettings(kind) {
+  return loadAddon(insertionPath).openPrivacySettings(kind);
+}
+
+function onPermissionsChange(callback) {
+  return permissionChanges.onPermissionsChange(() => loadAddon(insertionPath), callback);
+}
+
 // Starts pelloran with pipes on its standard input and output and calls onEvent(event, line)
 // for each line it writes ("ready", "fnDown", "fnUp", "error", "secureInputOn" with the holder's
 // pid when known, "secureInputOff"). `key` names the key to watch instead of Fn (see
@@ -156,4 +174,5 @@ module.exports = {
   ostwick, captureTarget, insertText, keyboardLayout, postChord, pelloranPath, startFnWatcher, isSimulated,
   keyCodes, modifiers,
   secureInput, onSecureInputChange, fnKeyUsage,
+  permissions, requestPermission, openPrivacySettings, onPermissionsChange,
 };

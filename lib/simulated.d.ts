@@ -322,6 +322,30 @@ declare namespace desktop {
      */
     setPostEventAccess(granted: boolean): void;
     /**
+     * A privacy permission as macOS's TCC holds it: "unknown" until the host has asked (System
+     * Settings does not list it then). A request prompts only while it is "unknown", and the
+     * user's answer is onPrompt (default "granted"): at once for Input Monitoring and posting
+     * events, and for accessibility on the main run loop after requestPermission() returned, as
+     * that prompt is asynchronous. Once answered, a request changes nothing. A change of the
+     * accessibility permission is announced as macOS announces it. stale (accessibility
+     * "granted" only): System Settings shows the grant and AXIsProcessTrusted says yes, but every
+     * accessibility call is refused, as after an update or re-signing. After reset() all three
+     * are granted. setTrusted and setPostEventAccess set these states too.
+     */
+    setPermission(
+      kind: 'accessibility' | 'inputMonitoring' | 'postEvents',
+      state: 'granted' | 'denied' | 'unknown',
+      options?: { onPrompt?: 'granted' | 'denied' | 'unknown'; stale?: boolean },
+    ): void;
+    /** What TCC holds for the permission now, and how many times a request prompted for it. */
+    permission(kind: 'accessibility' | 'inputMonitoring' | 'postEvents'): {
+      state: 'granted' | 'denied' | 'unknown';
+      stale: boolean;
+      prompts: number;
+    };
+    /** The URLs the host asked the workspace to open (openPrivacySettings), since reset(). */
+    openedUrls(): string[];
+    /**
      * The major version of the simulated macOS (13 after reset()). From 14 activation is
      * cooperative: activateApp() of an application that is not in front gives false unless the
      * application in front yielded to it, which only the host's own application can do, while

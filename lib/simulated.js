@@ -281,6 +281,17 @@ const desktop = {
     control.setPostEventAccess(granted);
   },
 
+  // A privacy permission ("accessibility", "inputMonitoring", "postEvents") as TCC holds it
+  // ("granted", "denied", "unknown": never asked), what the user answers when a request prompts
+  // while it is unknown, and for accessibility a stale grant (see the types).
+  setPermission(kind, state, { onPrompt = 'granted', stale = false } = {}) {
+    control.setPermission(kind, state, onPrompt, stale);
+  },
+  // { state, stale, prompts }: what TCC holds now, and how many times a request prompted.
+  permission: (kind) => control.permission(kind),
+  // The URLs the host asked the workspace to open, in order, since the last reset.
+  openedUrls: () => control.openedUrls(),
+
   // The major version of macOS (13 after a reset): from 14 activation is cooperative.
   setSystemVersion(major) {
     control.setSystemVersion(major);

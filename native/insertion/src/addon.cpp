@@ -16,6 +16,13 @@ napi_value Register(napi_env env, napi_value exports) {
   table.Set("endInsertion", Napi::Function::New(env, EndInsertion, "endInsertion"));
   table.Set("secureInput", Napi::Function::New(env, SecureInput, "secureInput"));
   table.Set("fnKeyUsage", Napi::Function::New(env, FnKeyUsage, "fnKeyUsage"));
+  table.Set("permissions", Napi::Function::New(env, Permissions, "permissions"));
+  table.Set("eventPermissions", Napi::Function::New(env, EventPermissions, "eventPermissions"));
+  table.Set("requestPermission", Napi::Function::New(env, RequestPermission, "requestPermission"));
+  table.Set("openPrivacySettings",
+            Napi::Function::New(env, OpenPrivacySettings, "openPrivacySettings"));
+  table.Set("watchAccessibility",
+            Napi::Function::New(env, WatchAccessibility, "watchAccessibility"));
   return exports;
 }
 

@@ -15,4 +15,11 @@ Napi::Value EndInsertion(const Napi::CallbackInfo& info);
 Napi::Value SecureInput(const Napi::CallbackInfo& info);
 Napi::Value FnKeyUsage(const Napi::CallbackInfo& info);
 
+// The privacy permissions (privacy_permissions.cpp).
+Napi::Value Permissions(const Napi::CallbackInfo& info);
+Napi::Value EventPermissions(const Napi::CallbackInfo& info);
+Napi::Value RequestPermission(const Napi::CallbackInfo& info);
+Napi::Value OpenPrivacySettings(const Napi::CallbackInfo& info);
+Napi::Value WatchAccessibility(const Napi::CallbackInfo& info);
+
 }  // namespace insertion

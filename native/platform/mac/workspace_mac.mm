@@ -125,5 +125,14 @@ bool ActivateFirstRunningApplication(const char* bundleIdentifier) {
   }
 }
 
+bool OpenUrl(const char* url) {
+  @autoreleasepool {
+    NSString* text = [NSString stringWithUTF8String:url];
+    NSURL* address = text != nil ? [NSURL URLWithString:text] : nil;
+    if (address == nil) return false;
+    return [[NSWorkspace sharedWorkspace] openURL:address];
+  }
+}
+
 }  // namespace workspace
 }  // namespace platform

@@ -7,7 +7,7 @@ const { run } = require('./tools');
 
 const kHeaders = [
   'core_foundation.h', 'accessibility.h', 'core_graphics.h', 'iokit_hid.h', 'text_input_sources.h',
-  'secure_event_input.h',
+  'secure_event_input.h', 'notification_center.h', 'hid_access.h',
 ];
 
 function headerFiles(headersDir) {

@@ -92,6 +92,16 @@ export interface Control {
   // The permission to post events alone (CGPreflightPostEventAccess): without it every posted
   // event is dropped, neither delivered, counted nor recorded.
   setPostEventAccess(granted: boolean): void;
+  // A privacy permission's TCC state, the state a prompt leaves while it is unknown, and (for a
+  // granted accessibility permission only) a stale grant: AXIsProcessTrusted true, every call
+  // refused with kAXErrorAPIDisabled. A change of accessibility posts "com.apple.accessibility.api".
+  setPermission(kind: 'accessibility' | 'inputMonitoring' | 'postEvents',
+                state: 'granted' | 'denied' | 'unknown',
+                onPrompt: 'granted' | 'denied' | 'unknown', stale: boolean): void;
+  permission(kind: 'accessibility' | 'inputMonitoring' | 'postEvents'):
+      { state: 'granted' | 'denied' | 'unknown'; stale: boolean; prompts: number };
+  // The URLs NSWorkspace was asked to open since the last reset, in order.
+  openedUrls(): string[];
   // The major version of the simulated macOS (13 after a reset). From 14 activation is
   // cooperative: a request to activate an application that is not in front is refused unless
   // the active application yielded to it (a host with a shared application that is itself in

@@ -63,5 +63,9 @@ bool HostRunsMainRunLoop();
 // whether the system allowed it). Nothing is ever launched.
 bool ActivateFirstRunningApplication(const char* bundleIdentifier);
 
+// Asks the workspace to open the URL (NUL-terminated UTF-8) with the application that handles its
+// scheme (NSWorkspace's openURL:). False when the text makes no URL or nothing opened it.
+bool OpenUrl(const char* url);
+
 }  // namespace workspace
 }  // namespace platform

@@ -30,6 +30,11 @@ Napi::Value Pump(const Napi::CallbackInfo& info);
 Napi::Value AdvanceClock(const Napi::CallbackInfo& info);
 Napi::Value EnhancedUserInterface(const Napi::CallbackInfo& info);
 
+// The privacy permissions and the URLs opened (permission_functions.cpp).
+Napi::Value SetPermission(const Napi::CallbackInfo& info);
+Napi::Value Permission(const Napi::CallbackInfo& info);
+Napi::Value OpenedUrls(const Napi::CallbackInfo& info);
+
 // Reading the world back (element_functions.cpp).
 Napi::Value ElementValue(const Napi::CallbackInfo& info);
 Napi::Value SelectedRange(const Napi::CallbackInfo& info);

@@ -53,6 +53,11 @@ typedef void (*AXObserverCallback)(AXObserverRef observer, AXUIElementRef elemen
                                    CFStringRef notification, void* refcon);
 
 Boolean AXIsProcessTrusted(void);
+// With kAXTrustedCheckOptionPrompt true in the options, an untrusted process also has the system
+// prompt the user; "prompting occurs asynchronously and does not affect the return value"
+// (AXUIElement.h), so the answer is the state before the prompt.
+Boolean AXIsProcessTrustedWithOptions(CFDictionaryRef options);
+extern CFStringRef kAXTrustedCheckOptionPrompt;
 
 CFTypeID AXUIElementGetTypeID(void);
 AXUIElementRef AXUIElementCreateApplication(pid_t pid);

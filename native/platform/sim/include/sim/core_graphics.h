@@ -49,6 +49,9 @@ void CGEventKeyboardSetUnicodeString(CGEventRef event, UniCharCount stringLength
                                      const UniChar* unicodeString);
 void CGEventPost(CGEventTapLocation tap, CGEventRef event);
 bool CGPreflightPostEventAccess(void);
+// "Requests event synthesizing access if absent, potentially prompting" (CGEvent.h): whether the
+// process has it once the request is answered.
+bool CGRequestPostEventAccess(void);
 
 // The window server session of the calling process, or null outside a GUI session.
 CFDictionaryRef CGSessionCopyCurrentDictionary(void);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core_foundation/cf_values.h"
+#include "sim/accessibility.h"
 #include "sim/text_input_sources.h"
 
 namespace {
@@ -37,6 +38,8 @@ Forever<__CFString> gAnyApplication(u"kCFPreferencesAnyApplication", std::size_t
 Forever<__CFString> gCurrentUser(u"kCFPreferencesCurrentUser", std::size_t{25});
 Forever<__CFString> gAnyHost(u"kCFPreferencesAnyHost", std::size_t{21});
 Forever<__CFString> gCurrentHost(u"kCFPreferencesCurrentHost", std::size_t{25});
+// The accessibility trust check's prompt option (AXUIElement.h), a variable there, not a const.
+Forever<__CFString> gTrustedCheckOptionPrompt(u"AXTrustedCheckOptionPrompt", std::size_t{26});
 
 }  // namespace
 
@@ -56,7 +59,8 @@ std::vector<sim::Object*> sim::StaticObjects() {
           &gAnyApplication.object,
           &gCurrentUser.object,
           &gAnyHost.object,
-          &gCurrentHost.object};
+          &gCurrentHost.object,
+          &gTrustedCheckOptionPrompt.object};
 }
 
 extern "C" {
@@ -77,5 +81,6 @@ const CFStringRef kCFPreferencesAnyApplication = &gAnyApplication.object;
 const CFStringRef kCFPreferencesCurrentUser = &gCurrentUser.object;
 const CFStringRef kCFPreferencesAnyHost = &gAnyHost.object;
 const CFStringRef kCFPreferencesCurrentHost = &gCurrentHost.object;
+CFStringRef kAXTrustedCheckOptionPrompt = &gTrustedCheckOptionPrompt.object;
 
 }  // extern "C"

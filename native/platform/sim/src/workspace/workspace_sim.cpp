@@ -268,5 +268,14 @@ bool ActivateFirstRunningApplication(const char* bundleIdentifier) {
   return accepted;
 }
 
+// Recorded for tests (sim/permissions.h): System Settings handles every URL asked of it here.
+bool OpenUrl(const char* url) {
+  if (sim::Tracing()) sim::TraceCall(std::string("openURL ") + (url != nullptr ? url : "nil"));
+  if (url == nullptr) return false;
+  auto lock = sim::LockWorld();
+  sim::TheWorld().openedUrls.push_back(url);
+  return true;
+}
+
 }  // namespace workspace
 }  // namespace platform

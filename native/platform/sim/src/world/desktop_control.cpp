@@ -6,6 +6,7 @@
 #include "core_foundation/run_loop.h"
 #include "objc/autorelease_pool.h"
 #include "pasteboard/general_pasteboard.h"
+#include "privacy/privacy_permissions.h"
 #include "sim/calls.h"
 #include "sim/failures.h"
 #include "sim/held_calls.h"
@@ -47,6 +48,7 @@ void ResetDesktop() {
     for (__AXObserver* observer : world.observers) observer->registrations.clear();
   }
   ReleaseLeakedAutoreleased();
+  ResetPermissions();
   ResetSecureEventInput();
   ResetPasteboard();
   ResetPreferences();
@@ -150,14 +152,14 @@ double MessagingClock() {
 }
 
 void SetTrusted(bool trusted) {
-  auto lock = LockWorld();
-  TheWorld().trusted = trusted;
-  TheWorld().postEventAccess = trusted;
+  const PermissionState state = trusted ? PermissionState::kGranted : PermissionState::kDenied;
+  SetPermission(Permission::kAccessibility, state);
+  SetPermission(Permission::kPostEvents, state);
 }
 
 void SetPostEventAccess(bool granted) {
-  auto lock = LockWorld();
-  TheWorld().postEventAccess = granted;
+  SetPermission(Permission::kPostEvents,
+                granted ? PermissionState::kGranted : PermissionState::kDenied);
 }
 
 int AddElement(pid_t pid, const ElementValue& value, const ElementValue& selectedRange) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "sim/desktop.h"
+#include "sim/permissions.h"
 #include "sim/text_field.h"
 
 struct __AXObserver;
@@ -82,6 +83,16 @@ struct World {
   // The permission to post events (TCC's "post event" service), which CGPreflightPostEventAccess
   // reports; without it the window server drops what the process posts.
   bool postEventAccess = true;
+  // What TCC holds for each privacy permission and what a prompt leaves; `trusted` and
+  // `postEventAccess` follow from them (privacy/privacy_permissions.cpp).
+  struct PermissionRecord {
+    PermissionState state = PermissionState::kGranted;
+    PermissionState onPrompt = PermissionState::kGranted;
+    unsigned prompts = 0;
+  };
+  PermissionRecord permissions[3];
+  bool accessibilityStale = false;
+  std::vector<std::string> openedUrls;  // what the workspace was asked to open
   // Which registration a notification that two match reaches first (ax_observer.cpp).
   bool applicationRegistrationsFirst = false;
   double messagingClock = 0;  // seconds waited for applications that did not answer
