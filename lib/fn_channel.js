@@ -4,6 +4,7 @@
 // pressing a key sends the value of the device that carries it to every watcher still running.
 // Internal to lib/: the simulated entry point drives it.
 const { triggerKeys } = require('./trigger_keys');
+const { kIOReturnNotPermitted } = require('./watcher_error');
 
 // A generic desktop keyboard, which carries Fn and the keys of the keyboard page, and the
 // consumer control collection that a keyboard reports its consumer keys in, a device of its own
@@ -13,6 +14,9 @@ const kConsumerPage = 0xc;
 
 const channels = new Set();
 let nextOpenResult = null;
+// Whether the host holds Input Monitoring: without it macOS refuses to open the keyboards
+// (kIOReturnNotPermitted), for every watcher until the grant.
+let listenPermitted = () => true;
 // The process that holds secure event input, 0 for none: every watcher's session says so.
 let secureHolder = 0;
 
@@ -20,7 +24,8 @@ const secureLine = () => (secureHolder === 0 ? 'secure off\n' : `secure ${secure
 
 // Writes the settings of a new watcher's channel and keeps the channel until the watcher ends.
 function attachChannel(stream) {
-  const open = nextOpenResult === null ? '' : `open ${nextOpenResult}\n`;
+  const result = nextOpenResult ?? (listenPermitted() ? null : kIOReturnNotPermitted);
+  const open = result === null ? '' : `open ${result}\n`;
   nextOpenResult = null;
   stream.on('error', () => channels.delete(stream));  // the watcher has ended
   stream.on('close', () => channels.delete(stream));
@@ -49,8 +54,15 @@ function failNextOpen(result) {
   nextOpenResult = result;
 }
 
+// The simulated entry tells whether the host holds Input Monitoring.
+function setListenPermission(permitted) {
+  listenPermitted = permitted;
+}
+
 function reset() {
   nextOpenResult = null;
 }
 
-module.exports = { attachChannel, setKey, setSecureInput, failNextOpen, reset };
+module.exports = {
+  attachChannel, setKey, setSecureInput, failNextOpen, setListenPermission, reset,
+};

@@ -327,7 +327,8 @@ declare namespace desktop {
      * user's answer is onPrompt (default "granted"): at once for Input Monitoring and posting
      * events, and for accessibility on the main run loop after requestPermission() returned, as
      * that prompt is asynchronous. Once answered, a request changes nothing. A change of the
-     * accessibility permission is announced as macOS announces it. stale (accessibility
+     * accessibility permission is announced as macOS announces it. Without Input Monitoring
+     * every new Fn watcher fails to open the keyboards (reason "input-monitoring"). stale (accessibility
      * "granted" only): System Settings shows the grant and AXIsProcessTrusted says yes, but every
      * accessibility call is refused, as after an update or re-signing. After reset() all three
      * are granted. setTrusted and setPostEventAccess set these states too.

@@ -48,6 +48,8 @@ function syncSecureInput() {
   fnChannel.setSecureInput(control.secureInputHolder());
 }
 control.onSecureInputChange(syncSecureInput);
+// A watcher opens the keyboards only while the host holds Input Monitoring, as on a Mac.
+fnChannel.setListenPermission(() => control.permission('inputMonitoring').state === 'granted');
 
 class SimulatedElement {
   constructor(application, id) {

@@ -101,8 +101,15 @@ test('a key that names nothing is a TypeError, and starts no watcher', () => {
 });
 
 test('a watcher refused for Input Monitoring says so and what to do; one started after the grant watches', { timeout: 20000 }, async () => {
-  for (const key of [undefined, 'right-option']) {
-    desktop.failNextWatcherOpen();
+  for (const [key, refuse, grant] of [
+    [undefined, () => desktop.failNextWatcherOpen(), () => {}],
+    // As the host's permission: every watcher is refused until the grant.
+    ['right-option', () => desktop.setPermission('inputMonitoring', 'denied'),
+      () => desktop.setPermission('inputMonitoring', 'granted')],
+    ['fn', () => desktop.setPermission('inputMonitoring', 'unknown'),
+      () => desktop.setPermission('inputMonitoring', 'granted')],
+  ]) {
+    refuse();
     const refused = watch({ key });
     assert.strictEqual(await refused.exit, 1);
     assert.deepStrictEqual(refused.lines, ['error']);
@@ -116,6 +123,7 @@ test('a watcher refused for Input Monitoring says so and what to do; one started
                            { event: 'error', message: 'Failed to open IOHIDManager: -536870174' });
 
     // The user grants it; the host starts a new watcher.
+    grant();
     const granted = watch({ key });
     try {
       assert.deepStrictEqual(await pressEveryKey(granted, key ?? 'fn'), kExpected);
