@@ -249,8 +249,9 @@ export function openPrivacySettings(kind: PermissionKind): boolean;
  * called. Accessibility is announced by macOS, on the main run loop, which Electron's main
  * process runs; Input Monitoring and posting events are read about once a second while a
  * callback is registered, and in a host that does not run the main run loop (plain Node.js)
- * accessibility too. Registering keeps no process alive. Throws a TypeError when callback is not
- * a function.
+ * accessibility too; after a notification, accessibility is read again 0.5 s and 1.5 s later.
+ * Registering keeps no process alive. Throws a TypeError when callback is not a function, and an
+ * Error in a worker thread.
  */
 export function onPermissionsChange(callback: (permissions: Permissions) => void): () => void;
 

@@ -192,3 +192,21 @@ test('another kind, or no callback, is a TypeError', () => {
   assert.deepStrictEqual(desktop.openedUrls(), []);
   assert.strictEqual(desktop.permission('accessibility').prompts, 0);
 });
+
+test('a worker cannot follow the permissions: the announcement and the watch are the main thread\'s', async () => {
+  const { Worker } = require('node:worker_threads');
+  const entry = load.resolve('dictation-native');
+  const worker = new Worker(`
+    const { parentPort } = require('node:worker_threads');
+    const { onPermissionsChange } = require(${JSON.stringify(entry)});
+    try {
+      onPermissionsChange(() => {});
+      parentPort.postMessage('registered');
+    } catch (error) {
+      parentPort.postMessage(error.message);
+    }
+  `, { eval: true });
+  const [message] = await require('node:events').once(worker, 'message');
+  await worker.terminate();
+  assert.match(message, /main thread/);
+});
