@@ -27,15 +27,15 @@ void Release(KeyEvents* events) {
   events->up.reset();
 }
 
+}  // namespace
+
 // Without the permission to post events (TCC's, from macOS 10.15) the window server drops every
 // event the process posts, and CGEventPost cannot say so: CGPreflightPostEventAccess (CGEvent.h)
 // is the only way to know. It never prompts.
-bool MayPost() { return CGPreflightPostEventAccess(); }
-
-}  // namespace
+bool MayPostEvents() { return CGPreflightPostEventAccess(); }
 
 bool PostChord(CGKeyCode key, CGEventFlags flags) {
-  if (!MayPost()) return false;
+  if (!MayPostEvents()) return false;
   KeyEvents events = CreateKeyEvents(key);
   bool created = events.down && events.up;
   if (created) {
@@ -49,11 +49,7 @@ bool PostChord(CGKeyCode key, CGEventFlags flags) {
   return created;
 }
 
-namespace {
-
-// One press and release of `key` with exactly `flags` and the units; false, with nothing
-// posted, when either event cannot be created.
-bool PostStroke(CGKeyCode key, CGEventFlags flags, std::u16string_view text) {
+bool PostKeyStroke(CGKeyCode key, CGEventFlags flags, std::u16string_view text) {
   KeyEvents events = CreateKeyEvents(key);
   bool created = events.down && events.up;
   if (created) {
@@ -72,24 +68,15 @@ bool PostStroke(CGKeyCode key, CGEventFlags flags, std::u16string_view text) {
   return created;
 }
 
-}  // namespace
-
-bool MayPostEvents() { return MayPost(); }
-
 bool PostText(std::u16string_view text) {
   if (text.empty()) return true;
-  if (!MayPost()) return false;
+  if (!MayPostEvents()) return false;
   for (std::size_t start = 0; start < text.size();) {
     std::size_t length = ChunkLength(text, start);
-    if (!PostStroke(0, 0, text.substr(start, length))) return false;
+    if (!PostKeyStroke(0, 0, text.substr(start, length))) return false;
     start += length;
   }
   return true;
-}
-
-bool PostKeyStroke(CGKeyCode key, CGEventFlags flags, std::u16string_view units) {
-  if (!MayPost()) return false;
-  return PostStroke(key, flags, units);
 }
 
 }  // namespace core

@@ -14,6 +14,7 @@
 #include "sim/desktop.h"
 #include "sim/failures.h"
 #include "sim/objects.h"
+#include "sim_desktop_test.h"
 
 namespace {
 
@@ -22,19 +23,13 @@ using testing_support::Utf8Of;
 
 constexpr pid_t kPid = 7;
 
-class ElementSubroleTest : public ::testing::Test {
+class ElementSubroleTest : public testing_support::SimDesktopTest {
  protected:
   void SetUp() override {
-    sim::ResetDesktop();
+    SimDesktopTest::SetUp();
     sim::Application application;
     application.pid = kPid;
-    ASSERT_TRUE(sim::AddApplication(application));
-    ASSERT_TRUE(sim::SetFrontmost(kPid));
-  }
-
-  void TearDown() override {
-    EXPECT_EQ(sim::LiveObjectDescriptions(), std::vector<std::string>());
-    EXPECT_EQ(sim::Faults(), std::vector<std::string>());
+    AddFrontmostApplication(application);
   }
 
   // The focused element, a text field with `subrole`, as the code under test finds it.

@@ -13,6 +13,7 @@
 #include "sim/desktop.h"
 #include "sim/failures.h"
 #include "sim/objects.h"
+#include "sim_desktop_test.h"
 
 namespace {
 
@@ -22,20 +23,14 @@ using testing_support::Utf8Of;
 
 constexpr pid_t kPid = 7;
 
-class ElementValueTest : public ::testing::Test {
+class ElementValueTest : public testing_support::SimDesktopTest {
  protected:
   void SetUp() override {
-    sim::ResetDesktop();
+    SimDesktopTest::SetUp();
     sim::Application application;
     application.pid = kPid;
     application.localizedName = u"Alpha";
-    ASSERT_TRUE(sim::AddApplication(application));
-    ASSERT_TRUE(sim::SetFrontmost(kPid));
-  }
-
-  void TearDown() override {
-    EXPECT_EQ(sim::LiveObjectDescriptions(), std::vector<std::string>());
-    EXPECT_EQ(sim::Faults(), std::vector<std::string>());
+    AddFrontmostApplication(application);
   }
 
   // A focused element of the application holding `value`, as the code under test would find it.

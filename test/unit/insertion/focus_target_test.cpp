@@ -14,6 +14,7 @@
 #include "sim/desktop.h"
 #include "sim/failures.h"
 #include "sim/objects.h"
+#include "sim_desktop_test.h"
 
 namespace {
 
@@ -26,10 +27,10 @@ std::string Utf8(CFStringRef string) {
   return CFStringGetCString(string, buffer, sizeof buffer, kCFStringEncodingUTF8) ? buffer : "?";
 }
 
-class FocusTargetTest : public ::testing::Test {
+class FocusTargetTest : public testing_support::SimDesktopTest {
  protected:
   void SetUp() override {
-    sim::ResetDesktop();
+    SimDesktopTest::SetUp();
     sim::Application editor;
     editor.pid = kEditor;
     ASSERT_TRUE(sim::AddApplication(editor));
@@ -40,11 +41,6 @@ class FocusTargetTest : public ::testing::Test {
     ASSERT_TRUE(sim::SetFrontmost(kEditor));
     editorField_ = FocusedField(kEditor, u"AXTextArea", std::nullopt, 3);
     launcherField_ = FocusedField(kLauncher, u"AXTextField", std::nullopt, 0);
-  }
-
-  void TearDown() override {
-    EXPECT_EQ(sim::LiveObjectDescriptions(), std::vector<std::string>());
-    EXPECT_EQ(sim::Faults(), std::vector<std::string>());
   }
 
   static int FocusedField(pid_t pid, std::u16string role, std::optional<std::u16string> subrole,

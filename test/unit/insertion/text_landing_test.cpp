@@ -11,8 +11,7 @@
 #include "core/text_landing.h"
 #include "platform/cf_ptr.h"
 #include "sim/desktop.h"
-#include "sim/failures.h"
-#include "sim/objects.h"
+#include "sim_desktop_test.h"
 
 namespace {
 
@@ -22,18 +21,13 @@ using sim::ElementValue;
 constexpr pid_t kPid = 4100;
 constexpr CFIndex kNotFound = std::numeric_limits<CFIndex>::max();  // NSNotFound
 
-class TextLanding : public ::testing::Test {
+class TextLanding : public testing_support::SimDesktopTest {
  protected:
   void SetUp() override {
-    sim::ResetDesktop();
+    SimDesktopTest::SetUp();
     sim::Application application;
     application.pid = kPid;
-    ASSERT_TRUE(sim::AddApplication(application));
-    ASSERT_TRUE(sim::SetFrontmost(kPid));
-  }
-  void TearDown() override {
-    EXPECT_EQ(sim::LiveObjectDescriptions(), std::vector<std::string>());
-    EXPECT_EQ(sim::Faults(), std::vector<std::string>());
+    AddFrontmostApplication(application);
   }
 };
 

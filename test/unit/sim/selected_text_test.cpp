@@ -14,6 +14,7 @@
 #include "sim/objects.h"
 #include "sim/run_loop.h"
 #include "sim/secure_input.h"
+#include "sim_desktop_test.h"
 
 namespace {
 
@@ -65,10 +66,10 @@ void RecordChange(AXObserverRef, AXUIElementRef element, CFStringRef, void*) {
                                                : "other");
 }
 
-class SelectedText : public ::testing::Test {
+class SelectedText : public testing_support::SimDesktopTest {
  protected:
   void SetUp() override {
-    sim::ResetDesktop();
+    SimDesktopTest::SetUp();
     g_heard.clear();
     sim::Application plain;
     plain.pid = kPlain;
@@ -77,10 +78,6 @@ class SelectedText : public ::testing::Test {
     ignoring.pid = kIgnoring;
     ignoring.ignoresAccessibilityWrites = true;
     ASSERT_TRUE(sim::AddApplication(ignoring));
-  }
-  void TearDown() override {
-    EXPECT_EQ(sim::LiveObjectDescriptions(), Strings());
-    EXPECT_EQ(sim::Faults(), Strings());
   }
 };
 

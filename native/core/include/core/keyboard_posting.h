@@ -20,7 +20,8 @@ bool PostText(std::u16string_view text);
 
 // One press and release of `key` with exactly `flags` that carry these units (at most 20), for
 // applications that read either: the units, or the key code and flags. False, with nothing
-// posted, without the permission to post events or when either event cannot be created.
+// posted, when either event cannot be created. It does not ask for the permission to post
+// events: a caller posting many asks MayPostEvents once, before them.
 bool PostKeyStroke(CGKeyCode key, CGEventFlags flags, std::u16string_view units);
 
 // Whether this process may post events (CGPreflightPostEventAccess); it never prompts.

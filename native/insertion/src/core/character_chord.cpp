@@ -15,9 +15,9 @@ bool PostCharacterChord(layouts::KeyboardLayouts& keyboard, std::u16string_view 
 
 bool PostPasteChord(layouts::KeyboardLayouts& keyboard) {
   constexpr CGKeyCode kAnsiV = 0x09;  // kVK_ANSI_V
-  if (PostCharacterChord(keyboard, u"v", kCGEventFlagMaskCommand)) return true;
-  if (keyboard.KeyFor(u"v", kCGEventFlagMaskCommand)) return false;  // found, but not posted
-  return core::PostChord(kAnsiV, kCGEventFlagMaskCommand);
+  std::optional<layouts::KeyStroke> key = keyboard.KeyFor(u"v", kCGEventFlagMaskCommand);
+  if (!key) return core::PostChord(kAnsiV, kCGEventFlagMaskCommand);
+  return core::PostChord(key->keyCode, kCGEventFlagMaskCommand | key->flags);
 }
 
 layouts::KeyboardLayouts& AddonKeyboardLayouts() {

@@ -4,8 +4,6 @@
 
 namespace insertion {
 
-bool SecureInputHeld() { return IsSecureEventInputEnabled(); }
-
 Reason CheckDestination(const Options& options, FocusTarget* focus) {
   if (!AXIsProcessTrusted()) return Reason::kNotPermitted;
   FocusTarget now;
@@ -20,7 +18,7 @@ Reason CheckDestination(const Options& options, FocusTarget* focus) {
   }
   if (!options.allowSecure) {
     if (now.secure) return Reason::kSecureField;
-    if (SecureInputHeld()) return Reason::kSecureInput;
+    if (IsSecureEventInputEnabled()) return Reason::kSecureInput;
   }
   *focus = std::move(now);
   return Reason::kNone;

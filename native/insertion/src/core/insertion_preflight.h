@@ -11,7 +11,4 @@ namespace insertion {
 // The focused element now, in *focus, and Reason::kNone; or the reason nothing may be inserted.
 Reason CheckDestination(const Options& options, FocusTarget* focus);
 
-// Whether a process holds secure event input, which it turns on while a password is typed.
-bool SecureInputHeld();
-
 }  // namespace insertion

@@ -112,12 +112,10 @@ Step InsertionRun::Paste(layouts::KeyboardLayouts& keyboard) {
 }
 
 Step InsertionRun::Type(layouts::KeyboardLayouts& keyboard) {
-  if (typed_ == 0) {
-    if (!core::MayPostEvents()) return Finish(false, false, Reason::kNotPermitted);
-  } else if (!StillFocused()) {
-    // Slow typing leaves time to click elsewhere: the rest would land there.
-    return Finish(true, false, Reason::kTargetMoved);
-  }
+  // Asked once per run of events: a permission taken away between them drops the rest.
+  if (!core::MayPostEvents()) return Finish(typed_ > 0, false, Reason::kNotPermitted);
+  // Slow typing leaves time to click elsewhere: the rest would land there.
+  if (typed_ > 0 && !StillFocused()) return Finish(true, false, Reason::kTargetMoved);
   KeyInsertion how{options_.keyCodes, options_.chunkUnits};
   while (typed_ < text_.size()) {
     std::size_t posted = PostNextKeys(keyboard, text_, typed_, how);

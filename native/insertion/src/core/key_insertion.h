@@ -17,7 +17,7 @@ struct KeyInsertion {
 // Posts the next event pair of the text, from `start` (inside the text): a chunk of units on key
 // code 0, or with keyCodes one character on the key and the Shift and Option flags that type it
 // on the current layout (key code 0 when no key does), carrying the character too. The units it
-// took; 0 when nothing could be posted.
+// took; 0 when nothing could be posted. The caller has checked the permission to post events.
 std::size_t PostNextKeys(layouts::KeyboardLayouts& keyboard, std::u16string_view text,
                          std::size_t start, const KeyInsertion& how);
 
