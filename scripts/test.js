@@ -7,9 +7,13 @@
 // built too (the README's build), and wherever a macOS SDK is given the macOS build is checked
 // (macos/check.js).
 //
+// `npm test -- --quick` is the contributor's loop: the release build and the node suites against
+// it, nothing else; its summary says what it left out. CI runs the whole of it.
+//
 // The tools are checked first. Then every step runs, also after one fails (a step that needs a
 // build that failed is not run), CMake's progress shows only for a build that fails, and one
-// summary at the end lists each step with its counts; the exit code is 1 when any failed.
+// summary at the end lists each step with its counts and duration; the exit code is 1 when any
+// failed.
 const { execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
@@ -23,25 +27,72 @@ const { missingTestTools, missingTestToolsMessage } = require('./test-tools');
 
 const mac = process.platform === 'darwin';
 
-// The steps of the real run, in order.
-async function everySuite(run) {
-  const builds = [
-    { name: 'release build', options: { dir: 'build-test', type: 'Release' }, env: () => ({}) },
-    {
-      name: 'sanitizer build',
-      options: { dir: 'build-sanitize', type: 'Debug', sanitize: true },
-      env: addressSanitizerEnvironment,
-    },
-  ];
-  for (const each of builds) {
-    console.log(`\n# building the ${each.name} (${each.options.dir}/)`);
-    await run.step(`build, ${each.name}`, () => {
-      each.out = build({ ...each.options, tests: true, platform: 'simulated' });
-      each.env = { DICTATION_BUILD_OUT: each.out, ...each.env() };
-    });
-  }
-  const built = builds.filter((each) => each.out);
+const kReleaseBuild = {
+  name: 'release build', options: { dir: 'build-test', type: 'Release' }, env: () => ({}),
+};
+const kSanitizerBuild = {
+  name: 'sanitizer build',
+  options: { dir: 'build-sanitize', type: 'Debug', sanitize: true },
+  env: addressSanitizerEnvironment,
+};
 
+function nodeSuites() {
+  return fs.readdirSync(path.join(root, 'test', 'node'))
+    .filter((name) => name.endsWith('.test.js'))
+    .map((name) => path.join('test', 'node', name));
+}
+
+// Builds `each` (a copy of one of the builds above) with `makeBuild`, setting its out folder
+// and environment; they stay unset when the build fails.
+async function buildStep(run, each, makeBuild) {
+  console.log(`\n# building the ${each.name} (${each.options.dir}/)`);
+  await run.step(`build, ${each.name}`, () => {
+    each.out = makeBuild({ ...each.options, tests: true, platform: 'simulated' });
+    each.env = { DICTATION_BUILD_OUT: each.out, ...each.env() };
+  });
+}
+
+// The node suites in one process per file, with `node` (this Node.js unless given), against
+// the build `each`.
+function runNodeSuites(run, name, each, suites, node = process.execPath) {
+  return run.program(name, node, ['--test', '--test-concurrency=1', ...suites], {
+    cwd: root, env: { ...process.env, ...each.env }, counts: nodeCounts,
+  });
+}
+
+async function nodeSuitesStep(run, each, suites) {
+  const name = `node suites, ${each.name}`;
+  if (!each.out) {
+    run.skip(name, 'its build failed');
+    return;
+  }
+  console.log(`\n# ${name}`);
+  await runNodeSuites(run, name, each, suites);
+}
+
+// What a quick run leaves out, for its summary.
+const kLeftOut = [
+  'the sanitizer build',
+  'the C++ unit tests',
+  `the node suites under Node.js ${otherNodeVersions.join(' and ')}`,
+  'the release tarball',
+  'the stress suites',
+  'the check of build/ for test-only symbols',
+  'the macOS build',
+];
+
+// `npm test -- --quick`. `makeBuild` and `suites` are what a test of this runner replaces.
+async function quickSuite(run, { makeBuild = build, suites = nodeSuites() } = {}) {
+  const release = { ...kReleaseBuild };
+  await buildStep(run, release, makeBuild);
+  await nodeSuitesStep(run, release, suites);
+}
+
+// The steps of the real run, in order.
+async function everySuite(run, { makeBuild = build, suites = nodeSuites() } = {}) {
+  const builds = [{ ...kReleaseBuild }, { ...kSanitizerBuild }];
+  for (const each of builds) await buildStep(run, each, makeBuild);
+  const built = builds.filter((each) => each.out);
   for (const each of builds) {
     const name = `C++ unit tests, ${each.name}`;
     if (!each.out) {
@@ -53,20 +104,7 @@ async function everySuite(run) {
       { cwd: root, counts: ctestCounts });
   }
 
-  const suites = fs.readdirSync(path.join(root, 'test', 'node'))
-    .filter((name) => name.endsWith('.test.js'))
-    .map((name) => path.join('test', 'node', name));
-  for (const each of builds) {
-    const name = `node suites, ${each.name}`;
-    if (!each.out) {
-      run.skip(name, 'its build failed');
-      continue;
-    }
-    console.log(`\n# ${name}`);
-    await run.program(name, process.execPath, ['--test', '--test-concurrency=1', ...suites], {
-      cwd: root, env: { ...process.env, ...each.env }, counts: nodeCounts,
-    });
-  }
+  for (const each of builds) await nodeSuitesStep(run, each, suites);
 
   // The same suites under the other Node.js releases the package supports, against the release
   // build: the add-on looks some of its Node-API functions up at run time, and must behave the
@@ -90,9 +128,7 @@ async function everySuite(run) {
       run.skip(name, found.skipped);
       continue;
     }
-    await run.program(name, found.binary, ['--test', '--test-concurrency=1', ...suites], {
-      cwd: root, env: { ...process.env, ...builds[0].env }, counts: nodeCounts,
-    });
+    await runNodeSuites(run, name, builds[0], suites, found.binary);
   }
 
   // The release tarball, once: it installs a build of its own (test/release/).
@@ -137,8 +173,10 @@ async function everySuite(run) {
   await run.step('macOS build', () => {
     const problems = checkMacos(mac ? { real: build() } : {});
     if (problems === null) {
-      console.log('# skipped: no macOS SDK (set MACOS_SDK to one to cross build and check it here)');
-      return { skipped: 'no macOS SDK' };
+      const why = mac ? 'no macOS SDK: xcrun names none and MACOS_SDK is not set'
+        : 'MACOS_SDK is not set';
+      console.log(`# skipped: ${why} (set it to an SDK to cross build and check the macOS build here)`);
+      return { skipped: why };
     }
     if (problems.length > 0) {
       console.error(problems.join('\n'));
@@ -149,20 +187,49 @@ async function everySuite(run) {
   });
 }
 
-// `missing` and `steps` are what a test of this runner replaces.
-async function main({ missing = missingTestTools, steps = everySuite } = {}) {
-  const lacking = missing();
+// What the command line asks for: { quick } or { problem }. `npm test --quick` (without the
+// "--") reaches the runner only as npm_config_quick, and means the same.
+function runMode(argv, env) {
+  let quick = env.npm_config_quick === 'true';
+  for (const arg of argv) {
+    if (arg === '--quick') {
+      quick = true;
+    } else {
+      return { problem: `npm test: unknown option ${arg}; the one option is --quick ` +
+                        '(npm test -- --quick: the release build and the node suites only)' };
+    }
+  }
+  return { quick };
+}
+
+// `missing`, `steps` and the rest are what a test of this runner replaces; `steps` defaults to
+// the quick or the whole run, given `tools` ({ makeBuild, suites }).
+async function main({
+  argv = process.argv.slice(2), env = process.env, missing = missingTestTools, steps, tools, now,
+} = {}) {
+  const mode = runMode(argv, env);
+  if (mode.problem) {
+    console.error(mode.problem);
+    return 1;
+  }
+  // A quick run cross builds nothing, so it needs no cross build tools.
+  const lacking = missing(mode.quick ? { crossBuild: false } : {});
   if (lacking.build.length > 0 || lacking.test.length > 0) {
     console.error(missingTestToolsMessage(lacking));
     return 1;
   }
   quietBuilds(true);
-  const run = createRun();
-  await steps(run);
+  const notes = mode.quick ? [
+    'a quick run (--quick): the release build and the node suites only; it left out ' +
+      `${kLeftOut.join(', ')}. CI runs all of them: npm test`,
+  ] : [];
+  const run = createRun({ notes, now });
+  if (mode.quick) console.log(`# a quick run: the release build and the node suites only`);
+  await (steps ?? (mode.quick ? quickSuite : everySuite))(run, tools);
   return run.finish();
 }
 
-module.exports = { main };
+module.exports = { everySuite, kLeftOut, main, quickSuite, runMode };
 
 if (require.main === module) {
   main().then((code) => { process.exitCode = code; });
