@@ -71,8 +71,17 @@ function runProgram(command, args, options) {
 function createRun({ write = (line) => console.log(line), now = Date.now, notes = [] } = {}) {
   const began = now();
   const results = [];  // { name, outcome: 'passed' | 'failed' | 'skipped', detail, ms }
-  // When the step in progress began, or its last result was recorded.
+  // When the step in progress began, or the last result was recorded: where a result that
+  // another runner reports starts its time.
   let mark = began;
+  const start = () => {
+    mark = now();
+    return mark;
+  };
+  const since = (from) => {
+    mark = now();
+    return mark - from;
+  };
   const add = (name, outcome, detail, ms) => {
     results.push({ name, outcome, detail: detail || null, ms });
     return outcome !== 'failed';
@@ -90,37 +99,33 @@ function createRun({ write = (line) => console.log(line), now = Date.now, notes 
     // it had nothing to do, a detail string or anything else when it passed; a throw fails it,
     // with the error's first line and no stack trace.
     async step(name, body) {
-      const start = now();
-      mark = start;
+      const from = start();
       try {
         const value = await body();
-        if (value?.skipped) return add(name, 'skipped', value.skipped, now() - start);
+        if (value?.skipped) return add(name, 'skipped', value.skipped, since(from));
         return add(name, value === false ? 'failed' : 'passed',
-          typeof value === 'string' ? value : null, now() - start);
+          typeof value === 'string' ? value : null, since(from));
       } catch (error) {
         if (error.message) console.error(`# ${name}: ${error.message.split('\n')[0]}`);
-        return add(name, 'failed', null, now() - start);
+        return add(name, 'failed', null, since(from));
       }
     },
     // A suite run as its own program; `counts` reads its closing lines. `spawnProgram` is what
     // a test of this file replaces.
     async program(name, command, args, { counts = () => null, spawnProgram = runProgram, ...options } = {}) {
-      const start = now();
-      mark = start;
+      const from = start();
       const { status, output } = await spawnProgram(command, args, options);
-      return counted(name, status === 0, counts(output), now() - start);
+      return counted(name, status === 0, counts(output), since(from));
     },
     // A step not run at all.
     skip(name, why) {
       add(name, 'skipped', why, null);
     },
-    // A result that another runner reports as it goes (the stress runs), with its counts or
-    // null; it took the time since the step began or since that runner's last report.
+    // A result that another runner reports as it goes (the stress runs), or one that failed
+    // before its program could start, with its counts or null; it took the time since the step
+    // began or since the last result.
     record(name, passed, counts) {
-      const at = now();
-      const ms = at - mark;
-      mark = at;
-      counted(name, passed, counts, ms);
+      counted(name, passed, counts, since(mark));
     },
     // Prints the summary; returns the exit code.
     finish() {

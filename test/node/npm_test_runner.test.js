@@ -124,7 +124,8 @@ main({
   ]);
 });
 
-// The runner in this process, its programs faked: `results` maps a command to what it gives.
+// The runner in this process, writing its summary into `lines`, on a clock that moves only
+// when a test moves `clock[0]`.
 function fakeRun(clock = [0]) {
   const lines = [];
   const run = createRun({ write: (line) => lines.push(line), now: () => clock[0] });
@@ -176,7 +177,7 @@ test('a step that ran no tests is skipped, not passed, whoever reports it', asyn
   assert.strictEqual(skippedOnly.run.finish(), 0);
 });
 
-test('each step takes its own time, a report within a step the time since the one before, and the total all of it', async () => {
+test('each step takes its own time, a reported result the time since the last result, and the total all of it', async () => {
   const { run, lines, clock } = fakeRun([1000]);
   const advance = (ms) => { clock[0] += ms; };
   await run.step('build', () => advance(41200));
@@ -184,6 +185,10 @@ test('each step takes its own time, a report within a step the time since the on
     counts: nodeCounts,
     spawnProgram: async () => { advance(125000); return { status: 0, output: '# pass 2\n# fail 0\n' }; },
   });
+  // A result that failed before its program started (the fetch of another Node.js, say) took
+  // only its own time.
+  advance(4000);
+  run.record('fetch', false, null);
   // Like the stress runner: each report as its run ends, then the step itself.
   await run.step('stress, all', () => {
     advance(3000);
@@ -197,11 +202,12 @@ test('each step takes its own time, a report within a step the time since the on
   assert.deepStrictEqual(lines.slice(1, -1), [
     '#   build: passed, 41.2 s',
     '#   suites: passed, 2 min 05 s (2 passed, 0 failed)',
+    '#   fetch: failed, 4.0 s',
     '#   stress, first: passed, 3.0 s (1 passed, 0 failed)',
     '#   stress, second: passed, 1 min 00 s (1 passed, 0 failed)',
     '#   stress, all: passed, 1 min 04 s',
     '#   not run: skipped (its build failed)',
-    '# steps: 5 passed, 1 skipped, 0 failed, in 3 min 50 s',
+    '# steps: 5 passed, 1 skipped, 1 failed, in 3 min 54 s',
   ]);
   assert.deepStrictEqual([0, 49, 59949, 59950, 599499, 3600000].map(formatDuration),
     ['0.0 s', '0.0 s', '59.9 s', '1 min 00 s', '9 min 59 s', '60 min 00 s']);
