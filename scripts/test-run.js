@@ -112,7 +112,9 @@ function createRun({ write = (line) => console.log(line), now = Date.now, notes 
     },
     // A suite run as its own program; `counts` reads its closing lines. `spawnProgram` is what
     // a test of this file replaces.
-    async program(name, command, args, { counts = () => null, spawnProgram = runProgram, ...options } = {}) {
+    async program(name, command, args, {
+      counts = () => null, spawnProgram = runProgram, ...options
+    } = {}) {
       const from = start();
       const { status, output } = await spawnProgram(command, args, options);
       return counted(name, status === 0, counts(output), since(from));

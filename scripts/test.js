@@ -175,7 +175,7 @@ async function everySuite(run, { makeBuild = build, suites = nodeSuites() } = {}
     if (problems === null) {
       const why = mac ? 'no macOS SDK: xcrun names none and MACOS_SDK is not set'
         : 'MACOS_SDK is not set';
-      console.log(`# skipped: ${why} (set it to an SDK to cross build and check the macOS build here)`);
+      console.log(`# skipped: ${why} (set it to an SDK to cross build and check the macOS build)`);
       return { skipped: why };
     }
     if (problems.length > 0) {
