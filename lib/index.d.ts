@@ -15,7 +15,8 @@ export interface Ostwick {
    * JavaScript thread: "app" with the newly active application's name, "focus" with "" when the
    * focused element changes, "value" with the focused element's complete text. Returns true; also
    * when already started (then the argument is ignored). Throws a TypeError
-   * "start(callback) — callback is required" when callback is not a function.
+   * "start(callback) — callback is required" when callback is not a function. An exception that
+   * callback throws reaches process.on('uncaughtException'), as any Node.js callback's does.
    */
   start(callback: (kind: EventKind, payload: string) => void): true;
   /** Stops following; events already queued are still delivered. */

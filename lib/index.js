@@ -12,6 +12,7 @@ const {
   addonPath, buildCommand, insertionPath, isSimulated, pelloranPath, rebuildCommand,
 } = require('./build');
 const fnChannel = require('./fn_channel');
+const { startThrowingToHost } = require('./host_exceptions');
 const insertion = require('./insert_text');
 const secureInputChanges = require('./secure_input_changes');
 const permissionChanges = require('./permissions');
@@ -44,13 +45,15 @@ function loadAddon(file) {
 }
 
 // The add-on's nine functions. Each loads the add-on on its first call and is then replaced by
-// the add-on's own function, so later calls go straight to it.
+// the add-on's own function, so later calls go straight to it; start's callback throws to the
+// host as any Node.js callback does (see host_exceptions.js).
 const ostwick = {};
 for (const name of kFunctions) {
   ostwick[name] = function (...args) {
     const addon = loadAddon(addonPath);
     for (const each of kFunctions) ostwick[each] = addon[each];
-    return addon[name](...args);
+    ostwick.start = startThrowingToHost(addon.start);
+    return ostwick[name](...args);
   };
 }
 
