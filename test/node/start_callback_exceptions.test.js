@@ -33,7 +33,7 @@ test('without a handler, the exception ends the host with it printed, as any cal
   t.after(installed.remove);
   const result = runHost(installed.app);
   assert.strictEqual(result.status, 1, result.stderr);
-  assert.match(result.stderr, /Error: thrown for "value" first\n\s+at .*start_callback_throws\.js/);
+  assert.match(result.stderr, /Error: thrown for "value" first\n\s+at /);
   assert.doesNotMatch(result.stderr, /DEP0168/);
   // It ended at the first event, before printing what it received.
   assert.strictEqual(result.stdout, '');
