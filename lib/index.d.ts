@@ -15,7 +15,8 @@ export interface Ostwick {
    * JavaScript thread: "app" with the newly active application's name, "focus" with "" when the
    * focused element changes, "value" with the focused element's complete text. Returns true; also
    * when already started (then the argument is ignored). Throws a TypeError
-   * "start(callback) — callback is required" when callback is not a function.
+   * "start(callback) — callback is required" when callback is not a function. An exception that
+   * callback throws reaches process.on('uncaughtException'), as any Node.js callback's does.
    */
   start(callback: (kind: EventKind, payload: string) => void): true;
   /** Stops following; events already queued are still delivered. */
@@ -43,7 +44,8 @@ export interface Ostwick {
 
 /**
  * The add-on, loaded on the first call of any of its functions. That call throws an Error naming
- * the path tried and the command that builds it when the add-on is missing or cannot be loaded.
+ * the path tried and the command that builds it when the add-on is missing or cannot be loaded,
+ * or, when the package's code runs from a bundle, one saying to mark dictation-native external.
  */
 export const ostwick: Ostwick;
 
@@ -366,7 +368,8 @@ export interface FnWatcherOptions {
   key?: TriggerKey;
   /**
    * Called when pelloran cannot be started (the error of the spawn, e.g. code "ENOENT" when the
-   * package is not built; code "ENOTSUP" on macOS 11, where it is not started), and for its
+   * package is not built; code "ENOTSUP" on macOS 11, where it is not started; from a bundle,
+   * where it is not started either, an Error saying to mark dictation-native external), and for its
    * "error" line (an Error with that line's message, or with what to do when `reason` says why,
    * and the line itself as `line`); the watcher then ends.
    */

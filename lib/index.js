@@ -11,7 +11,9 @@ const readline = require('node:readline');
 const {
   addonPath, buildCommand, insertionPath, isSimulated, pelloranPath, rebuildCommand,
 } = require('./build');
+const { bundled, bundledError } = require('./bundled');
 const fnChannel = require('./fn_channel');
+const { startThrowingToHost } = require('./host_exceptions');
 const insertion = require('./insert_text');
 const secureInputChanges = require('./secure_input_changes');
 const permissionChanges = require('./permissions');
@@ -28,6 +30,7 @@ const kFunctions = ['start', 'stop', 'getFocusedValue', 'getFocusedRange', 'isAx
 const loaded = new Map();
 function loadAddon(file) {
   if (loaded.has(file)) return loaded.get(file);
+  if (bundled) throw bundledError('dictation-native');
   if (!fs.existsSync(file)) {
     throw new Error(`dictation-native: the add-on is not built (tried ${file}). ` +
                     `Build it with ${buildCommand}.`);
@@ -44,13 +47,15 @@ function loadAddon(file) {
 }
 
 // The add-on's nine functions. Each loads the add-on on its first call and is then replaced by
-// the add-on's own function, so later calls go straight to it.
+// the add-on's own function, so later calls go straight to it; start's callback throws to the
+// host as any Node.js callback does (see host_exceptions.js).
 const ostwick = {};
 for (const name of kFunctions) {
   ostwick[name] = function (...args) {
     const addon = loadAddon(addonPath);
     for (const each of kFunctions) ostwick[each] = addon[each];
-    return addon[name](...args);
+    ostwick.start = startThrowingToHost(addon.start);
+    return ostwick[name](...args);
   };
 }
 
@@ -123,10 +128,15 @@ function startFnWatcher(onEvent, { onError, onExit, key } = {}) {
     onExit?.(code, signal);
   };
   // pelloran is built for macOS 12 and later: on an older macOS it is not started at all, and
-  // the host hears why, as it would of a program that cannot start.
-  if (process.platform === 'darwin' && !pelloranRunsOn('darwin', os.release())) {
-    const error = Object.assign(new Error(`dictation-native: ${pelloranTooOld(os.release())}`),
+  // the host hears why, as it would of a program that cannot start; so too from a bundle, where
+  // it is not found.
+  let error = null;
+  if (bundled) error = bundledError('dictation-native');
+  else if (process.platform === 'darwin' && !pelloranRunsOn('darwin', os.release())) {
+    error = Object.assign(new Error(`dictation-native: ${pelloranTooOld(os.release())}`),
       { code: 'ENOTSUP' });
+  }
+  if (error !== null) {
     process.nextTick(() => {
       onError?.(error);
       exit(null, null);

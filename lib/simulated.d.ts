@@ -3,6 +3,7 @@
 
 // The module is the desktop itself (module.exports); its types live in the namespace of the
 // same name: import desktop from 'dictation-native/simulated', then desktop.SimulatedElement.
+// Its functions are named exports as well: import { reset, type SimulatedElement } from it.
 declare namespace desktop {
   /** What an element's "AXValue" (or "AXSelectedTextRange") attribute can hold. */
   export type ElementValue =

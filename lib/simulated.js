@@ -6,10 +6,12 @@
 const fs = require('node:fs');
 const { isMainThread } = require('node:worker_threads');
 const { addonPath, buildCommand, controlPath, out, platform, rebuildCommand } = require('./build');
+const { bundled, bundledError } = require('./bundled');
 const { collectEvents } = require('./event_collector');
 const fnChannel = require('./fn_channel');
 const { isTriggerKey, unknownKeyError } = require('./trigger_keys');
 
+if (bundled) throw bundledError('dictation-native/simulated');
 if (platform === null || (platform === 'simulated' && !fs.existsSync(controlPath))) {
   // Only platform.json is there when a build stopped half way.
   throw new Error(`dictation-native/simulated: the package is not built (tried ${controlPath}). ` +
