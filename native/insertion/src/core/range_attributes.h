@@ -1,0 +1,29 @@
+// The text suite's parameterized attributes of an element, asked for one range of its text:
+// "AXStringForRange" (the units) and "AXBoundsForRange" (their rectangle on screen). The element
+// carries the add-on's messaging timeout (core/messaging_limits.h), so each call waits at most
+// that long.
+#pragma once
+
+#include <string>
+
+#include "core/caret_bounds.h"
+#include "core/context_window.h"
+#include "platform/accessibility.h"
+
+namespace insertion {
+
+// What asking for a range gave: the value, an element that does not have the attribute (it
+// answers kAXErrorParameterizedAttributeUnsupported or kAXErrorAttributeUnsupported, which
+// AXUIElement.h both give for one), or another failure (no answer, no value for that range, a
+// value of another type).
+enum class RangeAnswer { kValue, kUnsupported, kFailed };
+
+// The units of the range; kFailed too when the string is not as long as the range.
+RangeAnswer CopyStringForRange(AXUIElementRef element, UnitSpan range, std::u16string* units);
+
+// The range's rectangle, top-left origin screen coordinates as accessibility gives them.
+// `answered`, when given, gets the call's result.
+RangeAnswer CopyBoundsForRange(AXUIElementRef element, UnitSpan range, ScreenRect* rect,
+                               AXError* answered = nullptr);
+
+}  // namespace insertion
