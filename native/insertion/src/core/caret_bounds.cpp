@@ -25,18 +25,19 @@ std::vector<BoundsProbe> PlanBoundsProbes(UnitSpan selection, std::u16string_vie
                                           std::u16string_view after) {
   std::vector<BoundsProbe> probes{{selection, BoundsProbe::Edge::kWhole}};
   if (selection.length > 0) return probes;
-  std::vector<BoundsProbe> neighbours;
-  if (!before.empty()) {
+  const bool hasBefore = !before.empty();
+  const bool hasAfter = !after.empty();
+  BoundsProbe previous;
+  if (hasBefore) {
     const std::size_t units = LastCharacterUnits(before);
-    neighbours.push_back({{selection.location - units, units}, BoundsProbe::Edge::kTrailing});
+    previous = {{selection.location - units, units}, BoundsProbe::Edge::kTrailing};
   }
-  if (!after.empty()) {
-    const BoundsProbe next{{selection.location, FirstCharacterUnits(after)},
-                           BoundsProbe::Edge::kLeading};
-    const bool lineStart = !before.empty() && before.back() == u'\n';
-    neighbours.insert(lineStart ? neighbours.begin() : neighbours.end(), next);
-  }
-  probes.insert(probes.end(), neighbours.begin(), neighbours.end());
+  const BoundsProbe next{{selection.location, hasAfter ? FirstCharacterUnits(after) : 0},
+                         BoundsProbe::Edge::kLeading};
+  const bool lineStart = hasBefore && before.back() == u'\n';
+  if (hasAfter && lineStart) probes.push_back(next);
+  if (hasBefore) probes.push_back(previous);
+  if (hasAfter && !lineStart) probes.push_back(next);
   return probes;
 }
 
