@@ -49,7 +49,7 @@ console.log(JSON.stringify({ pelloranPath, watcher: typeof startFnWatcher, inser
                              after: [loaded('ostwick.node'), loaded('insertion.node')], trusted,
                              error, target, targetError, isSimulated }));
 `;
-const esm = probeSource(`import { ostwick, captureTarget, getFocusedContext, insertText, keyboardLayout, postChord, pelloranPath, startFnWatcher, isSimulated } from 'dictation-native';
+const esm = probeSource(`import { ostwick, captureTarget, insertText, keyboardLayout, postChord, pelloranPath, startFnWatcher, isSimulated } from 'dictation-native';
 import { createRequire } from 'node:module';
 const require = createRequire(import.meta.url);`);
 const cjs = probeSource(`const { ostwick, captureTarget, insertText, keyboardLayout, postChord, pelloranPath, startFnWatcher, isSimulated } = require('dictation-native');`);
@@ -277,7 +277,7 @@ void range; void typed; void where; void undo; void backspace; void key; void la
 void pasted; void typedA;
 `;
   fs.writeFileSync(path.join(installed.app, 'by_import.mts'),
-    `import { ostwick, captureTarget, insertText, keyboardLayout, postChord, pelloranPath, startFnWatcher, keyCodes, modifiers, type ContextOptions, type EventKind, type FocusedContext, type InsertionMethod, type InsertionOptions, type InsertionReason, type InsertionResult, type KeyboardLayout, type KeyCode, type ScreenBounds, type Target, type TargetElement } from 'dictation-native';\n${usage}`);
+    `import { ostwick, captureTarget, getFocusedContext, insertText, keyboardLayout, postChord, pelloranPath, startFnWatcher, keyCodes, modifiers, type ContextOptions, type EventKind, type FocusedContext, type InsertionMethod, type InsertionOptions, type InsertionReason, type InsertionResult, type KeyboardLayout, type KeyCode, type ScreenBounds, type Target, type TargetElement } from 'dictation-native';\n${usage}`);
   fs.writeFileSync(path.join(installed.app, 'by_require.cts'),
     `import native = require('dictation-native');\nconst { ostwick, captureTarget, getFocusedContext, insertText, keyboardLayout, postChord, pelloranPath, startFnWatcher, keyCodes, modifiers } = native;\ntype ContextOptions = native.ContextOptions;\ntype EventKind = native.EventKind;\ntype FocusedContext = native.FocusedContext;\ntype InsertionMethod = native.InsertionMethod;\ntype InsertionOptions = native.InsertionOptions;\ntype InsertionReason = native.InsertionReason;\ntype InsertionResult = native.InsertionResult;\ntype KeyboardLayout = native.KeyboardLayout;\ntype KeyCode = native.KeyCode;\ntype ScreenBounds = native.ScreenBounds;\ntype Target = native.Target;\ntype TargetElement = native.TargetElement;\n${usage}`);
   fs.writeFileSync(path.join(installed.app, 'tsconfig.json'), JSON.stringify({
