@@ -6,6 +6,7 @@
 #include "core/focused_context.h"
 #include "core/string_attribute.h"
 #include "functions.h"
+#include "js_range.h"
 
 namespace insertion {
 namespace {
@@ -55,10 +56,8 @@ Napi::String StringOrEmpty(Napi::Env env, CFStringRef string) {
 
 Napi::Value RangeOrNull(Napi::Env env, const FocusedContext& context) {
   if (!context.hasRange) return env.Null();
-  Napi::Object range = Napi::Object::New(env);
-  range.Set("location", static_cast<double>(context.range.location));
-  range.Set("length", static_cast<double>(context.range.length));
-  return range;
+  return RangeObject(env, static_cast<double>(context.range.location),
+                     static_cast<double>(context.range.length));
 }
 
 Napi::Value BoundsOrNull(Napi::Env env, const FocusedContext& context) {

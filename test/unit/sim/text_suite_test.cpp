@@ -132,32 +132,36 @@ TEST_F(TextSuite, FailsAsApplicationsDo) {
             kAXErrorIllegalArgument);
 }
 
-TEST_F(TextSuite, APasswordFieldGivesNoStringButCountsItsBullets) {
-  CfPtr<AXUIElementRef> field = Field(u"p\U0001F600ss");
-  ASSERT_TRUE(sim::SetElementSubrole(id_, u"AXSecureTextField"));
-  CfPtr<CFTypeRef> value;
-  EXPECT_EQ(Ask(field.get(), "AXStringForRange", CFRange{0, 1}, &value), kAXErrorNoValue);
-  ASSERT_EQ(AXUIElementCopyAttributeValue(field.get(), CFSTR("AXNumberOfCharacters"), value.out()),
-            kAXErrorSuccess);
-  CFIndex count = 0;
-  ASSERT_TRUE(
-      CFNumberGetValue(static_cast<CFNumberRef>(value.get()), kCFNumberCFIndexType, &count));
-  EXPECT_EQ(count, 4);
-}
-
-TEST_F(TextSuite, CountsTheUnitsOfItsText) {
-  CfPtr<AXUIElementRef> field = Field(u"a\U0001F600b");
-  CfPtr<CFTypeRef> value;
-  ASSERT_EQ(AXUIElementCopyAttributeValue(field.get(), CFSTR("AXNumberOfCharacters"), value.out()),
-            kAXErrorSuccess);
-  CFIndex count = 0;
-  ASSERT_TRUE(
-      CFNumberGetValue(static_cast<CFNumberRef>(value.get()), kCFNumberCFIndexType, &count));
-  EXPECT_EQ(count, 4);
-  Boolean settable = true;
-  EXPECT_EQ(AXUIElementIsAttributeSettable(field.get(), CFSTR("AXNumberOfCharacters"), &settable),
-            kAXErrorSuccess);
-  EXPECT_FALSE(settable);
+// Units of the text, or of the bullets a password field shows (one a character), which gives
+// no string for any range; the count is not settable.
+TEST_F(TextSuite, CountsItsCharacters) {
+  struct Case {
+    const char* description;
+    bool secure;
+    CFIndex count;
+  };
+  for (const Case& c : {Case{"a text field", false, 5}, Case{"a password field", true, 4}}) {
+    CfPtr<AXUIElementRef> field = Field(u"p\U0001F600ss");
+    if (c.secure) {
+      ASSERT_TRUE(sim::SetElementSubrole(id_, u"AXSecureTextField"));
+    }
+    CfPtr<CFTypeRef> value;
+    ASSERT_EQ(
+        AXUIElementCopyAttributeValue(field.get(), CFSTR("AXNumberOfCharacters"), value.out()),
+        kAXErrorSuccess)
+        << c.description;
+    CFIndex count = 0;
+    ASSERT_TRUE(
+        CFNumberGetValue(static_cast<CFNumberRef>(value.get()), kCFNumberCFIndexType, &count));
+    EXPECT_EQ(count, c.count) << c.description;
+    Boolean settable = true;
+    EXPECT_EQ(AXUIElementIsAttributeSettable(field.get(), CFSTR("AXNumberOfCharacters"), &settable),
+              kAXErrorSuccess);
+    EXPECT_FALSE(settable) << c.description;
+    EXPECT_EQ(Ask(field.get(), "AXStringForRange", CFRange{0, 1}, &value),
+              c.secure ? kAXErrorNoValue : kAXErrorSuccess)
+        << c.description;
+  }
 }
 
 TEST_F(TextSuite, LaysTheTextOutInFixedWidthGlyphs) {
