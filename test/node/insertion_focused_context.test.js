@@ -101,6 +101,42 @@ test('the bounds of the selection or the caret, from its neighbours where an emp
   }
 });
 
+test('a range read that does not fit the count falls back to the value; one unanswered gives null', () => {
+  const kAXErrorNoValue = -25212;
+  const text = 'One. Two three';
+  const caret = { location: 5, length: 0 };
+  const window = ['One. ', '', 'Two'];
+  const cases = [
+    { what: 'no count of characters: the value, and no bounds',
+      inject: ['AXUIElementCopyAttributeValue', { attribute: 'AXNumberOfCharacters' }],
+      expected: window, bounds: false },
+    { what: 'no value for the range asked (a count that does not fit): the value, and bounds',
+      inject: ['AXUIElementCopyParameterizedAttributeValue',
+        { attribute: 'AXStringForRange', result: kAXErrorNoValue }],
+      expected: window, bounds: true },
+    { what: 'the application does not answer the range read: null',
+      inject: ['AXUIElementCopyParameterizedAttributeValue',
+        { attribute: 'AXStringForRange', withValue: true }],
+      expected: null },
+    { what: 'the bounds are not answered: the text, without them',
+      inject: ['AXUIElementCopyParameterizedAttributeValue', { attribute: 'AXBoundsForRange' }],
+      expected: window, bounds: false },
+  ];
+  for (const { what, inject, expected, bounds } of cases) {
+    field({ value: text, selection: caret });
+    desktop.inject(...inject);
+    const context = getFocusedContext({ before: 5, after: 3 });
+    if (expected === null) {
+      assert.strictEqual(context, null, what);
+      continue;
+    }
+    assert.deepStrictEqual([context.before, context.selection, context.after], expected, what);
+    assert.strictEqual(context.bounds !== null, bounds, what);
+  }
+  assert.deepStrictEqual(desktop.liveObjects(), []);
+  assert.deepStrictEqual(desktop.faults(), []);
+});
+
 test('a password field tells only that it is one', () => {
   field({ value: 'hunter2', secure: true });
   desktop.setRecording(true);
@@ -120,8 +156,6 @@ test('null where nothing has keyboard focus or it cannot be read; no range for a
     { what: 'no Accessibility permission', arrange: () => desktop.setTrusted(false), expected: null },
     { what: 'an application that does not answer', arrange: ({ editor }) => editor.setResponsive(false),
       expected: null },
-    { what: 'the range read fails', arrange: () => desktop.inject('AXUIElementCopyParameterizedAttributeValue',
-      { attribute: 'AXStringForRange', withValue: true }), expected: null },
     { what: 'a button', arrange: ({ editor }) => {
       editor.focus(editor.addElement({ role: 'AXButton' }), { notify: false });
     }, expected: {
@@ -138,6 +172,7 @@ test('null where nothing has keyboard focus or it cannot be read; no range for a
     arrange(scene);
     assert.deepStrictEqual(getFocusedContext(), expected, what);
   }
+  assert.deepStrictEqual(desktop.liveObjects(), []);
   assert.deepStrictEqual(desktop.faults(), []);
 });
 

@@ -29,7 +29,9 @@ bool ReadCharacterCount(AXUIElementRef element, std::size_t* count) {
   return true;
 }
 
-enum class WindowRead { kRead, kUnsupported, kFailed };
+// kInconsistent: the element has the range attribute, but its answer does not fit the count it
+// gave (a text that changed between the two calls, an application that counts otherwise).
+enum class WindowRead { kRead, kUnsupported, kUnanswered, kInconsistent };
 
 // The window through "AXStringForRange": one call, for the window's range and nothing more.
 WindowRead ReadRangeWindow(AXUIElementRef element, CFRange selected, std::size_t before,
@@ -46,25 +48,23 @@ WindowRead ReadRangeWindow(AXUIElementRef element, CFRange selected, std::size_t
       return WindowRead::kRead;
     case RangeAnswer::kUnsupported:
       return WindowRead::kUnsupported;
+    case RangeAnswer::kUnanswered:
+      return WindowRead::kUnanswered;
     case RangeAnswer::kFailed:
       break;
   }
-  return WindowRead::kFailed;
+  return WindowRead::kInconsistent;
 }
 
 // The first probe's rectangle that is one. A probe whose range has no value, or an answer that is
-// no rectangle, gives way to the next; an element without the attribute, or one that does not
-// answer, ends the search, as asking again would only fail or wait again.
+// no rectangle, gives way to the next; an element without the attribute, or one that cannot be
+// asked now, ends the search, as asking again would only fail or wait again.
 bool ReadBounds(AXUIElementRef element, const FocusedContext& context, ScreenRect* bounds) {
   for (const BoundsProbe& probe : PlanBoundsProbes(context.range, context.before, context.after)) {
     ScreenRect answer;
-    AXError result;
-    RangeAnswer read = CopyBoundsForRange(element, probe.range, &answer, &result);
+    RangeAnswer read = CopyBoundsForRange(element, probe.range, &answer);
     if (read == RangeAnswer::kValue && RectFromProbe(probe, answer, bounds)) return true;
-    if (read == RangeAnswer::kUnsupported || result == kAXErrorCannotComplete ||
-        result == kAXErrorInvalidUIElement || result == kAXErrorAPIDisabled) {
-      return false;
-    }
+    if (read == RangeAnswer::kUnsupported || read == RangeAnswer::kUnanswered) return false;
   }
   return false;
 }
@@ -85,10 +85,11 @@ bool ReadFocusedContext(std::size_t before, std::size_t after, FocusedContext* c
   AXUIElementRef element = target.element.get();
   ContextWindow window;
   std::u16string units;
-  WindowRead byRange =
+  const WindowRead byRange =
       ReadRangeWindow(element, target.selectedRange, before, after, &window, &units);
-  if (byRange == WindowRead::kFailed) return false;
-  if (byRange == WindowRead::kUnsupported &&
+  if (byRange == WindowRead::kUnanswered) return false;
+  // The value's own length is the text's, whatever the count said.
+  if (byRange != WindowRead::kRead &&
       !ReadValueWindow(element, target.selectedRange.location, target.selectedRange.length, before,
                        after, &window, &units)) {
     return false;
@@ -101,7 +102,9 @@ bool ReadFocusedContext(std::size_t before, std::size_t after, FocusedContext* c
   read.selection.assign(parts.selection);
   read.after.assign(parts.after);
   // An element without the string of a range has no bounds of one either.
-  if (byRange == WindowRead::kRead) read.hasBounds = ReadBounds(element, read, &read.bounds);
+  if (byRange != WindowRead::kUnsupported) {
+    read.hasBounds = ReadBounds(element, read, &read.bounds);
+  }
   *context = std::move(read);
   return true;
 }

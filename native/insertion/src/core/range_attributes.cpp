@@ -28,6 +28,10 @@ RangeAnswer AnswerOf(AXError result) {
       result == kAXErrorAttributeUnsupported) {
     return RangeAnswer::kUnsupported;
   }
+  if (result == kAXErrorCannotComplete || result == kAXErrorInvalidUIElement ||
+      result == kAXErrorAPIDisabled) {
+    return RangeAnswer::kUnanswered;
+  }
   return result == kAXErrorSuccess ? RangeAnswer::kValue : RangeAnswer::kFailed;
 }
 
@@ -48,12 +52,10 @@ RangeAnswer CopyStringForRange(AXUIElementRef element, UnitSpan range, std::u16s
   return RangeAnswer::kValue;
 }
 
-RangeAnswer CopyBoundsForRange(AXUIElementRef element, UnitSpan range, ScreenRect* rect,
-                               AXError* answered) {
+RangeAnswer CopyBoundsForRange(AXUIElementRef element, UnitSpan range, ScreenRect* rect) {
   AXError result;
   platform::CfPtr<CFTypeRef> value =
       CopyForRange(element, CFSTR("AXBoundsForRange"), range, &result);
-  if (answered != nullptr) *answered = result;
   RangeAnswer answer = AnswerOf(result);
   if (answer != RangeAnswer::kValue) return answer;
   CGRect bounds;
