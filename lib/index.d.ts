@@ -108,13 +108,14 @@ export interface FocusedContext {
    * half a surrogate pair at its start: a window that would cut one there is one unit shorter.
    */
   before: string;
-  /** The selected text ("" for a caret). */
+  /** The selected text ("" for a caret), whole: only before and after are bounded. */
   selection: string;
   /** Up to options.after units just after it, never ending in half a surrogate pair. */
   after: string;
   /**
-   * The selection in UTF-16 units of the whole text (a caret has length 0), so
-   * range.location - before.length is where `before` starts. Null when the element has no
+   * The selection in UTF-16 units of the whole text (a caret has length 0; one the application
+   * reports past the text's end is brought inside it), so range.location - before.length is
+   * where `before` starts. Null when the element has no
    * selected range (it is no text), and for a password field.
    */
   range: { location: number; length: number } | null;
