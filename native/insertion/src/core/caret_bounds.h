@@ -1,13 +1,15 @@
 // Where the caret or the selection is on screen: which ranges to ask "AXBoundsForRange" for, in
 // order, and how each answer becomes the caret's rectangle. Arithmetic only.
 //
-// A selection is asked for as it is. A caret (an empty range) is asked for as it is first: some
-// applications answer it with the caret itself, zero wide. Others answer an empty range with an
-// empty rectangle or an error, as they measure only characters; peers' caret locators then take
-// the character before the caret and its trailing edge, or the character after it and its leading
-// edge (as AppKit asks of an empty range's first rectangle, a zero-width one: NSTextInputClient's
-// firstRectForCharacterRange:, linebender/druid#1686). The character before a line break's end
-// is on the line above, so after a "\n" the character after the caret is tried first.
+// A selection is asked for as it is. A caret (an empty range) is asked for as it is first: AppKit
+// documents an empty range's first rectangle as one that "coincides with the insertion point, and
+// its width is 0" (NSTextInputClient's firstRectForCharacterRange:; linebender/druid#1686). Other
+// applications answer it with an empty rectangle or an error, as they measure only characters;
+// peers' caret locators then measure a character next to the caret and skip a zero-sized answer
+// (Aeastr/CursorBounds asks for the one at the caret, with length 1, and notes its trouble at the
+// text's end, where there is none). So the character before the caret is asked for next, its
+// trailing edge taken, then the one after it, its leading edge, each zero wide. The character
+// before a line's start ends the line above, so there the character after the caret goes first.
 #pragma once
 
 #include <cstddef>
