@@ -33,7 +33,10 @@ bool ReadCharacterCount(AXUIElementRef element, std::size_t* count) {
 // gave (a text that changed between the two calls, an application that counts otherwise).
 enum class WindowRead { kRead, kUnsupported, kUnanswered, kInconsistent };
 
-// The window through "AXStringForRange": one call, for the window's range and nothing more.
+// The window through "AXStringForRange": one call, for the window's range and nothing more. The
+// element is not first asked which parameterized attributes it lists: applications answer the
+// range attributes without listing them (FuJacob/cotabby#218 found so for Electron, WebKit views
+// and NSTextView subclasses), and one without them says so as quickly as the list would.
 WindowRead ReadRangeWindow(AXUIElementRef element, CFRange selected, std::size_t before,
                            std::size_t after, ContextWindow* window, std::u16string* units) {
   std::size_t count = 0;
