@@ -127,7 +127,7 @@ export interface Control {
   // The text suite of a field with text and a selection: without parameterizedAttributes it
   // answers no "AXStringForRange" or "AXBoundsForRange"; its text lies at (x, y) on screen in
   // glyphs 8 points wide and 16 high; without caretBounds an empty range's bounds are an empty
-  // rectangle at (0, 0). Each left out keeps its default (true, 0, 0, true).
+  // rectangle at (0, 0). Each left out takes its default (true, 0, 0, true).
   setTextSuite(element: number, suite: {
     parameterizedAttributes?: boolean; x?: number; y?: number; caretBounds?: boolean;
   }): void;
