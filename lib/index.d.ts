@@ -87,6 +87,71 @@ export interface Target {
  */
 export function captureTarget(): Target | null;
 
+/** How much text getFocusedContext reads around the selection, in UTF-16 units. */
+export interface ContextOptions {
+  /** Units before the selection: a whole number from 0 to 16384; 500 when left out. */
+  before?: number;
+  /** Units after the selection: a whole number from 0 to 16384; 100 when left out. */
+  after?: number;
+}
+
+/** A rectangle on screen, in points, with the origin at the top left of the main display. */
+export interface ScreenBounds {
+  x: number;
+  y: number;
+  width: number;
+  height: number;
+}
+
+/** What getFocusedContext() found around the caret of the focused element. */
+export interface FocusedContext {
+  /**
+   * Up to options.before units just before the selection ("" at the start of the text). Never
+   * half a surrogate pair at its start: a window that would cut one there is one unit shorter.
+   */
+  before: string;
+  /** The selected text ("" for a caret), whole: only before and after are bounded. */
+  selection: string;
+  /** Up to options.after units just after it, never ending in half a surrogate pair. */
+  after: string;
+  /**
+   * The selection in UTF-16 units of the whole text (a caret has length 0; one the application
+   * reports past the text's end is brought inside it), so range.location - before.length is
+   * where `before` starts. Null when the element has no
+   * selected range (it is no text), and for a password field.
+   */
+  range: { location: number; length: number } | null;
+  /** The element's "AXRole" (e.g. "AXTextField", "AXTextArea"), "" when it has none. */
+  role: string;
+  /** Its "AXSubrole", "" when it has none. */
+  subrole: string;
+  /**
+   * A password field (subrole "AXSecureTextField"): nothing of it is read, so before, selection
+   * and after are "", and range and bounds null.
+   */
+  password: boolean;
+  /**
+   * Where the selection is on screen, or the caret (zero wide, one line high), as the
+   * application reports it; null when it does not say. Top-left origin coordinates: on a
+   * display arranged above the main one, y is negative.
+   */
+  bounds: ScreenBounds | null;
+}
+
+/**
+ * The text around the caret of what has keyboard focus (the element captureTarget() would
+ * name), read afresh: up to options.before units before the selection, the selection, and up to
+ * options.after units after it, its range, role and subrole, and its bounds on screen. Only the
+ * window is read, never the whole text of a large field: the element is asked for that range
+ * ("AXStringForRange"), or, where it cannot be, only that range of its value is copied. Null when
+ * captureTarget() would be (no focused element, no Accessibility permission, an application that
+ * does not answer within a quarter of a second), and when the text cannot be read. A TypeError
+ * for options that are not an object, or a before or after that is not a number; a RangeError
+ * for a number that is not a whole count from 0 to 16384. Synchronous, on the main thread; the
+ * first call loads the add-on insertion (see captureTarget).
+ */
+export function getFocusedContext(options?: ContextOptions): FocusedContext | null;
+
 /** The current keyboard layout, as the text input sources name it. */
 export interface KeyboardLayout {
   /** Its input source ID, e.g. "com.apple.keylayout.US", "com.apple.keylayout.DVORAK-QWERTYCMD". */

@@ -65,6 +65,12 @@ function captureTarget() {
   return loadAddon(insertionPath).captureTarget();
 }
 
+// The text around the caret of what has keyboard focus: { before, selection, after, range, role,
+// subrole, password, bounds } or null (see lib/index.d.ts), from the add-on insertion.
+function getFocusedContext(options) {
+  return loadAddon(insertionPath).getFocusedContext(options);
+}
+
 function keyboardLayout() {
   return loadAddon(insertionPath).keyboardLayout();
 }
@@ -181,7 +187,7 @@ function startFnWatcher(onEvent, { onError, onExit, key } = {}) {
 }
 
 module.exports = {
-  ostwick, captureTarget, insertText, keyboardLayout, postChord, pelloranPath, startFnWatcher, isSimulated,
+  ostwick, captureTarget, getFocusedContext, insertText, keyboardLayout, postChord, pelloranPath, startFnWatcher, isSimulated,
   keyCodes, modifiers,
   secureInput, onSecureInputChange, fnKeyUsage,
   permissions, requestPermission, openPrivacySettings, onPermissionsChange,

@@ -92,6 +92,27 @@ declare namespace desktop {
       web?: WebContent;
       /** See addElement. */
       selectedTextSettable?: boolean;
+      /**
+       * false: the field answers none of the text suite's parameterized attributes
+       * ("AXStringForRange", "AXBoundsForRange": kAXErrorParameterizedAttributeUnsupported, and
+       * it lists none), as toolkits that implement only the plain attributes; a reader then has
+       * its "AXValue" alone. "AXNumberOfCharacters" stays. Default true.
+       */
+      parameterizedAttributes?: boolean;
+      /**
+       * Where its text starts on screen, in points from the top left of the main display, as
+       * accessibility gives rectangles (default { x: 0, y: 0 }). Its text is laid out in
+       * fixed-width glyphs: each character (a surrogate pair is one) 8 points wide, each line 16
+       * points high, "\n" starting the next line, so "AXBoundsForRange" of the range
+       * { location: 3, length: 2 } on its first line is { x: x + 24, y, width: 16, height: 16 }.
+       */
+      position?: { x: number; y: number };
+      /**
+       * false: the bounds of an empty range (a caret) are an empty rectangle at (0, 0), as
+       * applications answer that measure only characters; true (the default): the caret itself,
+       * zero wide and one line high.
+       */
+      caretBounds?: boolean;
     }): SimulatedElement;
     /** Any element, with any value, and its "AXRole" and "AXSubrole" when given. */
     addElement(options?: {
@@ -175,6 +196,9 @@ declare namespace desktop {
    *   attribute: only calls for that attribute count.
    * - "AXUIElementIsAttributeSettable": result (default kAXErrorCannotComplete), no answer;
    *   attribute: only calls for that attribute count.
+   * - "AXUIElementCopyParameterizedAttributeValue": result (default kAXErrorCannotComplete);
+   *   withValue: a value comes back anyway; attribute: only calls for that parameterized
+   *   attribute ("AXStringForRange", "AXBoundsForRange") count.
    * - "AXObserverGetRunLoopSource": null.
    * - "AXObserverAddNotification": result (default kAXErrorFailure), nothing registered.
    * - "CGEventCreateKeyboardEvent": null, so typeText or postKeyChord gives false.
@@ -187,6 +211,7 @@ declare namespace desktop {
     | 'AXUIElementCopyAttributeValue'
     | 'AXUIElementSetAttributeValue'
     | 'AXUIElementIsAttributeSettable'
+    | 'AXUIElementCopyParameterizedAttributeValue'
     | 'AXObserverGetRunLoopSource'
     | 'AXObserverAddNotification'
     | 'CGEventCreateKeyboardEvent'
@@ -472,6 +497,14 @@ declare namespace desktop {
     setHost(kind: 'electron' | 'plain'): void;
     /** Runs the main run loop until nothing is ready; returns how many pieces of work ran. */
     pump(): number;
+
+    /**
+     * The UTF-16 units that readers copied out of platform strings (CFStringGetCharacters) since
+     * the last reset, in all: how much of the texts they were given the host took into its own
+     * memory. getFocusedContext() on a field without parameterized attributes copies only the
+     * window's units of the field's value.
+     */
+    copiedStringUnits(): number;
 
     /**
      * Platform objects still alive. A text of 128 KiB or more that JavaScript got from ostwick

@@ -116,15 +116,20 @@ class SimulatedApplication {
   }
 
   // A text element (role "AXTextField"): its text and its selection (a caret at the end unless
-  // given). A secure one is a password field (subrole "AXSecureTextField").
+  // given). A secure one is a password field (subrole "AXSecureTextField"). Its text suite: the
+  // parameterized attributes unless parameterizedAttributes is false, its text at position on
+  // screen, the caret's bounds unless caretBounds is false (see the types).
   addTextField({
     value = '', selection, secure = false, web = false, selectedTextSettable = true,
+    parameterizedAttributes = true, position = { x: 0, y: 0 }, caretBounds = true,
   } = {}) {
     const range = selection ?? { location: value.length, length: 0 };
-    return this.addElement({
+    const field = this.addElement({
       value, selectedRange: { range }, role: 'AXTextField',
       subrole: secure === true ? 'AXSecureTextField' : null, web, selectedTextSettable,
     });
+    control.setTextSuite(field.id, { parameterizedAttributes, x: position.x, y: position.y, caretBounds });
+    return field;
   }
 
   // Any element, with any value the accessibility interface may give (see the types).
@@ -386,6 +391,10 @@ const desktop = {
     control.setAutoRun(kind === 'electron');
   },
   pump: () => control.pump(),
+
+  // The UTF-16 units that readers copied out of platform strings (CFStringGetCharacters) since
+  // the last reset: how much of a text the host took into its own memory.
+  copiedStringUnits: () => control.copiedStringUnits(),
 
   // The ownership accounting: objects still alive, and faults such as a double release.
   liveObjects: () => control.liveObjects(),

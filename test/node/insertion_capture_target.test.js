@@ -128,8 +128,8 @@ test('captureTarget releases what it holds once the target is collected', async 
 test('the add-on insertion exports its functions and nothing else', () => {
   const { insertion } = require('./support/desktop');
   const names = ['captureTarget', 'keyboardLayout', 'postChord', 'beginInsertion', 'stepInsertion',
-    'endInsertion', 'secureInput', 'fnKeyUsage', 'permissions', 'eventPermissions',
-    'requestPermission', 'openPrivacySettings', 'watchAccessibility'];
+    'endInsertion', 'secureInput', 'fnKeyUsage', 'getFocusedContext', 'permissions',
+    'eventPermissions', 'requestPermission', 'openPrivacySettings', 'watchAccessibility'];
   assert.deepStrictEqual(Object.keys(insertion), names);
   for (const name of names) assert.strictEqual(insertion[name].name, name);
 });

@@ -250,6 +250,17 @@ if (target !== null) {
   const element: TargetElement = target.element;
   void pid; void bundleId; void secure; void at; void element;
 }
+const context: FocusedContext | null = getFocusedContext({ before: 200, after: 20 });
+if (context !== null) {
+  const before: string = context.before;
+  const start: number | undefined = context.range?.location;
+  const password: boolean = context.password;
+  const overlayX: number | undefined = context.bounds?.x;
+  void before; void start; void password; void overlayX;
+}
+const contextOptions: ContextOptions = {};
+const bounds: ScreenBounds | null = getFocusedContext(contextOptions)?.bounds ?? null;
+void bounds;
 const layout: KeyboardLayout | null = keyboardLayout();
 const layoutName: string | undefined = layout?.name;
 const pasted: boolean = postChord('v', modifiers.command);
@@ -266,9 +277,9 @@ void range; void typed; void where; void undo; void backspace; void key; void la
 void pasted; void typedA;
 `;
   fs.writeFileSync(path.join(installed.app, 'by_import.mts'),
-    `import { ostwick, captureTarget, insertText, keyboardLayout, postChord, pelloranPath, startFnWatcher, keyCodes, modifiers, type EventKind, type InsertionMethod, type InsertionOptions, type InsertionReason, type InsertionResult, type KeyboardLayout, type KeyCode, type Target, type TargetElement } from 'dictation-native';\n${usage}`);
+    `import { ostwick, captureTarget, getFocusedContext, insertText, keyboardLayout, postChord, pelloranPath, startFnWatcher, keyCodes, modifiers, type ContextOptions, type EventKind, type FocusedContext, type InsertionMethod, type InsertionOptions, type InsertionReason, type InsertionResult, type KeyboardLayout, type KeyCode, type ScreenBounds, type Target, type TargetElement } from 'dictation-native';\n${usage}`);
   fs.writeFileSync(path.join(installed.app, 'by_require.cts'),
-    `import native = require('dictation-native');\nconst { ostwick, captureTarget, insertText, keyboardLayout, postChord, pelloranPath, startFnWatcher, keyCodes, modifiers } = native;\ntype EventKind = native.EventKind;\ntype InsertionMethod = native.InsertionMethod;\ntype InsertionOptions = native.InsertionOptions;\ntype InsertionReason = native.InsertionReason;\ntype InsertionResult = native.InsertionResult;\ntype KeyboardLayout = native.KeyboardLayout;\ntype KeyCode = native.KeyCode;\ntype Target = native.Target;\ntype TargetElement = native.TargetElement;\n${usage}`);
+    `import native = require('dictation-native');\nconst { ostwick, captureTarget, getFocusedContext, insertText, keyboardLayout, postChord, pelloranPath, startFnWatcher, keyCodes, modifiers } = native;\ntype ContextOptions = native.ContextOptions;\ntype EventKind = native.EventKind;\ntype FocusedContext = native.FocusedContext;\ntype InsertionMethod = native.InsertionMethod;\ntype InsertionOptions = native.InsertionOptions;\ntype InsertionReason = native.InsertionReason;\ntype InsertionResult = native.InsertionResult;\ntype KeyboardLayout = native.KeyboardLayout;\ntype KeyCode = native.KeyCode;\ntype ScreenBounds = native.ScreenBounds;\ntype Target = native.Target;\ntype TargetElement = native.TargetElement;\n${usage}`);
   fs.writeFileSync(path.join(installed.app, 'tsconfig.json'), JSON.stringify({
     compilerOptions: {
       strict: true, module: 'nodenext', moduleResolution: 'nodenext', target: 'es2022',

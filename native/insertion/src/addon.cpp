@@ -16,6 +16,7 @@ napi_value Register(napi_env env, napi_value exports) {
   table.Set("endInsertion", Napi::Function::New(env, EndInsertion, "endInsertion"));
   table.Set("secureInput", Napi::Function::New(env, SecureInput, "secureInput"));
   table.Set("fnKeyUsage", Napi::Function::New(env, FnKeyUsage, "fnKeyUsage"));
+  table.Set("getFocusedContext", Napi::Function::New(env, GetFocusedContext, "getFocusedContext"));
   table.Set("permissions", Napi::Function::New(env, Permissions, "permissions"));
   table.Set("eventPermissions", Napi::Function::New(env, EventPermissions, "eventPermissions"));
   table.Set("requestPermission", Napi::Function::New(env, RequestPermission, "requestPermission"));

@@ -5,6 +5,7 @@
 #include "core/focus_target.h"
 #include "core/string_attribute.h"
 #include "functions.h"
+#include "js_range.h"
 #include "platform/workspace.h"
 #include "target_handle.h"
 
@@ -28,10 +29,8 @@ Napi::Value BundleIdentifier(Napi::Env env, pid_t pid) {
 
 Napi::Value RangeOrNull(Napi::Env env, const FocusTarget& target) {
   if (!target.hasSelectedRange) return env.Null();
-  Napi::Object range = Napi::Object::New(env);
-  range.Set("location", static_cast<double>(target.selectedRange.location));
-  range.Set("length", static_cast<double>(target.selectedRange.length));
-  return range;
+  return RangeObject(env, static_cast<double>(target.selectedRange.location),
+                     static_cast<double>(target.selectedRange.length));
 }
 
 }  // namespace

@@ -14,6 +14,8 @@ Napi::Value StepInsertion(const Napi::CallbackInfo& info);
 Napi::Value EndInsertion(const Napi::CallbackInfo& info);
 Napi::Value SecureInput(const Napi::CallbackInfo& info);
 Napi::Value FnKeyUsage(const Napi::CallbackInfo& info);
+// The text around the caret (get_focused_context.cpp).
+Napi::Value GetFocusedContext(const Napi::CallbackInfo& info);
 
 // The privacy permissions (privacy_permissions.cpp).
 Napi::Value Permissions(const Napi::CallbackInfo& info);

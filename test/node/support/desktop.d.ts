@@ -124,6 +124,15 @@ export interface Control {
   // AXUIElementIsAttributeSettable say false and setting it fail with
   // kAXErrorAttributeUnsupported.
   setSelectedTextSettable(element: number, settable: boolean): void;
+  // The text suite of a field with text and a selection: without parameterizedAttributes it
+  // answers no "AXStringForRange" or "AXBoundsForRange"; its text lies at (x, y) on screen in
+  // glyphs 8 points wide and 16 high; without caretBounds an empty range's bounds are an empty
+  // rectangle at (0, 0). Each left out takes its default (true, 0, 0, true).
+  setTextSuite(element: number, suite: {
+    parameterizedAttributes?: boolean; x?: number; y?: number; caretBounds?: boolean;
+  }): void;
+  // The UTF-16 units that CFStringGetCharacters copied out of strings since the last reset.
+  copiedStringUnits(): number;
   // The global messaging timeout in seconds: 6 unless AXUIElementSetMessagingTimeout set it on
   // the system-wide element, which sets it for the whole process.
   globalMessagingTimeout(): number;

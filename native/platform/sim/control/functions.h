@@ -63,6 +63,10 @@ Napi::Value GlobalMessagingTimeout(const Napi::CallbackInfo& info);
 bool ReadKeyboardKind(Napi::Env env, Napi::Object options, sim::Application* application);
 Napi::Value Composition(const Napi::CallbackInfo& info);
 
+// A text field's text suite, and the units copied out of strings (text_suite_functions.cpp).
+Napi::Value SetTextSuite(const Napi::CallbackInfo& info);
+Napi::Value CopiedStringUnits(const Napi::CallbackInfo& info);
+
 // The current keyboard layout (keyboard_layout_functions.cpp).
 Napi::Value SetKeyboardLayout(const Napi::CallbackInfo& info);
 Napi::Value KeyboardLayout(const Napi::CallbackInfo& info);

@@ -50,6 +50,8 @@ constexpr Export kExports[] = {
     {"setSubrole", SetSubrole},
     {"setRole", SetRole},
     {"setSelectedTextSettable", SetSelectedTextSettable},
+    {"setTextSuite", SetTextSuite},
+    {"copiedStringUnits", CopiedStringUnits},
     {"takeKeyFocus", TakeKeyFocus},
     {"keyFocus", KeyFocus},
     {"composition", Composition},

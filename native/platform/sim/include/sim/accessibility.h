@@ -31,6 +31,8 @@ typedef enum AXError : SInt32 {
   kAXErrorNotificationNotRegistered = -25210,
   kAXErrorAPIDisabled = -25211,
   kAXErrorNoValue = -25212,
+  kAXErrorParameterizedAttributeUnsupported = -25213,
+  kAXErrorNotEnoughPrecision = -25214,
 } AXError;
 
 typedef enum AXValueType : UInt32 {
@@ -69,6 +71,13 @@ AXError AXUIElementSetAttributeValue(AXUIElementRef element, CFStringRef attribu
                                      CFTypeRef value);
 AXError AXUIElementIsAttributeSettable(AXUIElementRef element, CFStringRef attribute,
                                        Boolean* settable);
+// The parameterized attributes an element lists; an element may still answer one it does not
+// list, and a client asks for each in AXUIElementCopyParameterizedAttributeValue with its
+// parameter (for the text suite, an AXValue holding a CFRange).
+AXError AXUIElementCopyParameterizedAttributeNames(AXUIElementRef element, CFArrayRef* names);
+AXError AXUIElementCopyParameterizedAttributeValue(AXUIElementRef element,
+                                                   CFStringRef parameterizedAttribute,
+                                                   CFTypeRef parameter, CFTypeRef* result);
 AXError AXUIElementSetMessagingTimeout(AXUIElementRef element, float timeoutInSeconds);
 
 CFTypeID AXObserverGetTypeID(void);

@@ -22,6 +22,18 @@ struct CGPoint {
   CGFloat y;
 };
 typedef struct CGPoint CGPoint;
+struct CGSize {
+  CGFloat width;
+  CGFloat height;
+};
+typedef struct CGSize CGSize;
+// Accessibility gives rectangles in screen coordinates with the origin at the top left of the
+// main display, y growing downwards.
+struct CGRect {
+  CGPoint origin;
+  CGSize size;
+};
+typedef struct CGRect CGRect;
 
 // An option set: in C++ the flags stay a plain integer type, their constants an unnamed enum of
 // that type. uint64_t is unsigned long long on macOS.

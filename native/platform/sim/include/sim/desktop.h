@@ -232,6 +232,28 @@ bool SetElementRole(int element, std::optional<std::u16string> role);
 // an attribute it cannot set (NSAccessibility protocol reference), which the client gets as that
 // error. Reading it, typing and pasting still work. False for an unknown element.
 bool SetSelectedTextSettable(int element, bool settable);
+// The text suite of an element that holds text and has a selected range, as NSTextView and
+// WebKit's text controls answer it: "AXNumberOfCharacters" (the text's UTF-16 units), and the
+// parameterized attributes "AXStringForRange" and "AXBoundsForRange", whose parameter is an
+// AXValue holding a CFRange. Without parameterized attributes (a toolkit that implements only the
+// plain attributes) the element lists none and answers each with
+// kAXErrorParameterizedAttributeUnsupported (AXUIElement.h); "AXNumberOfCharacters", which
+// AXAttributeConstants.h requires of editable text, stays.
+//
+// Its text is laid out in fixed-width glyphs (text_layout.h): the first line's top left corner
+// at (x, y) in screen points, each character (a surrogate pair is one) kGlyphWidth wide, each
+// line kLineHeight high, a "\n" starting the next line. The bounds of an empty range are the
+// caret's, zero wide; with caretBounds false they are an empty rectangle at (0, 0), as
+// applications answer that need a character to measure (see text_layout.h).
+struct TextSuite {
+  bool parameterizedAttributes = true;
+  double x = 0;
+  double y = 0;
+  bool caretBounds = true;
+};
+// False for an unknown element.
+bool SetTextSuite(int element, const TextSuite& suite);
+
 // Later calls on the element fail with kAXErrorInvalidUIElement.
 bool RemoveElement(int element);
 // Sets the element's "AXParent" (0, the default: the application element); false for an unknown

@@ -19,6 +19,10 @@ std::vector<std::string> LiveObjectDescriptions();
 // counted among the live objects until a reset lets them go.
 std::size_t AutoreleasedWithoutPoolCount();
 
+// The UTF-16 units that CFStringGetCharacters copied out of strings since the last reset, in
+// all: what a reader of a string's range took into its own memory.
+std::size_t CopiedStringUnits();
+
 // Double releases, uses after release, unknown or mistyped references, in the order seen.
 std::vector<std::string> Faults();
 void ClearFaults();

@@ -1,5 +1,5 @@
-// The names of the element attributes, and of the password field's subrole, that the stand-in's
-// elements answer for.
+// The names of the element attributes (plain and parameterized), and of the password field's
+// subrole, that the stand-in's elements answer for.
 #pragma once
 
 #include <string_view>
@@ -12,6 +12,9 @@ constexpr std::u16string_view kSelectedTextAttribute = u"AXSelectedText";
 constexpr std::u16string_view kParentAttribute = u"AXParent";
 constexpr std::u16string_view kRoleAttribute = u"AXRole";
 constexpr std::u16string_view kSubroleAttribute = u"AXSubrole";
+constexpr std::u16string_view kNumberOfCharactersAttribute = u"AXNumberOfCharacters";
+constexpr std::u16string_view kStringForRangeAttribute = u"AXStringForRange";
+constexpr std::u16string_view kBoundsForRangeAttribute = u"AXBoundsForRange";
 constexpr std::u16string_view kSecureTextFieldSubrole = u"AXSecureTextField";
 
 }  // namespace sim

@@ -64,24 +64,6 @@ struct Answer {
   ElementValue value;
 };
 
-// Caller holds the world lock. Messages the element's application for the operation: its
-// record, and the element's (null for the application element), once it answered.
-AXError Reach(World& world, const __AXUIElement& element, const char* operation,
-              std::u16string_view attribute, ApplicationRecord** application,
-              ElementRecord** record) {
-  AXError answered = AwaitAnswer(world, element, operation, attribute);
-  if (answered != kAXErrorSuccess) return answered;
-  *application = FindApplication(world, element.pid);
-  *record = nullptr;
-  if (element.element == 0) return *application == nullptr ? kAXErrorCannotComplete : answered;
-  *record = FindElement(world, element.element);
-  if (*application == nullptr || *record == nullptr || (*record)->gone ||
-      (*record)->pid != element.pid) {
-    return kAXErrorInvalidUIElement;
-  }
-  return kAXErrorSuccess;
-}
-
 // Caller holds the world lock.
 AXError Resolve(World& world, const __AXUIElement& element, std::u16string_view attribute,
                 Answer* answer) {
@@ -126,6 +108,12 @@ AXError Resolve(World& world, const __AXUIElement& element, std::u16string_view 
     if (!text) return kAXErrorNoValue;
     answer->text.emplace(*text);
     return kAXErrorSuccess;
+  }
+  if (attribute == kNumberOfCharactersAttribute) {
+    CFIndex count;
+    AXError read = CountCharacters(*record, &count);
+    if (read == kAXErrorSuccess) answer->value = ElementValue::Number(static_cast<double>(count));
+    return read;
   }
   if (attribute == kSelectedTextAttribute) {
     std::u16string selected;

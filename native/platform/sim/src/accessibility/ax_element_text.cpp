@@ -54,6 +54,27 @@ AXError ReadSelectedText(const ElementRecord& record, std::u16string* text) {
   return kAXErrorSuccess;
 }
 
+AXError CountCharacters(const ElementRecord& record, CFIndex* count) {
+  if (!HoldsText(record) || !HasSelection(record)) return kAXErrorAttributeUnsupported;
+  const std::u16string& text = record.value.text;
+  if (record.subrole != kSecureTextFieldSubrole) {
+    *count = static_cast<CFIndex>(text.size());
+    return kAXErrorSuccess;
+  }
+  // One bullet a character, as its value reads (ax_element.cpp).
+  CFIndex bullets = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (i > 0 && (text[i] & 0xFC00) == 0xDC00 && (text[i - 1] & 0xFC00) == 0xD800) continue;
+    ++bullets;
+  }
+  *count = bullets;
+  return kAXErrorSuccess;
+}
+
+bool AnswersTextSuite(const ElementRecord& record) {
+  return HoldsText(record) && HasSelection(record) && record.textSuite.parameterizedAttributes;
+}
+
 AXError ElementAttributeSettable(const ElementRecord& record, std::u16string_view attribute,
                                  bool* settable) {
   if (attribute == kParentAttribute) {
@@ -67,6 +88,9 @@ AXError ElementAttributeSettable(const ElementRecord& record, std::u16string_vie
   } else if (attribute == kSelectedRangeAttribute) {
     if (!HasSelection(record)) return kAXErrorAttributeUnsupported;
     *settable = HoldsText(record);
+  } else if (attribute == kNumberOfCharactersAttribute) {
+    if (!HoldsText(record) || !HasSelection(record)) return kAXErrorAttributeUnsupported;
+    *settable = false;
   } else if (attribute == kSelectedTextAttribute) {
     if (!HoldsText(record) || !HasSelection(record)) return kAXErrorAttributeUnsupported;
     // A password field's too: WebKit lets a password input's selected text be set as any text

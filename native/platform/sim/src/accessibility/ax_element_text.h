@@ -22,6 +22,15 @@ AttributeWrite ReadAttributeWrite(CFTypeRef value);
 // kAXErrorAttributeUnsupported for an element without text and a selected range.
 AXError ReadSelectedText(const ElementRecord& record, std::u16string* text);
 
+// Caller holds the world lock. "AXNumberOfCharacters": the length of the element's text in
+// UTF-16 units (for a password field, of the bullets its value gives), or
+// kAXErrorAttributeUnsupported for an element without text and a selected range.
+AXError CountCharacters(const ElementRecord& record, CFIndex* count);
+
+// Caller holds the world lock. Whether the element answers the text suite's parameterized
+// attributes: it holds text, has a selected range, and was not set up without them.
+bool AnswersTextSuite(const ElementRecord& record);
+
 // Caller holds the world lock. Whether a client may set the attribute of the element, for an
 // attribute that it has; kAXErrorAttributeUnsupported for one it lacks, kAXErrorNoValue for a
 // role or subrole it has none of (as reading answers).

@@ -34,6 +34,22 @@ AXError AwaitAnswer(World& world, const __AXUIElement& element, const char* oper
   return kAXErrorCannotComplete;
 }
 
+AXError Reach(World& world, const __AXUIElement& element, const char* operation,
+              std::u16string_view attribute, ApplicationRecord** application,
+              ElementRecord** record) {
+  AXError answered = AwaitAnswer(world, element, operation, attribute);
+  if (answered != kAXErrorSuccess) return answered;
+  *application = FindApplication(world, element.pid);
+  *record = nullptr;
+  if (element.element == 0) return *application == nullptr ? kAXErrorCannotComplete : answered;
+  *record = FindElement(world, element.element);
+  if (*application == nullptr || *record == nullptr || (*record)->gone ||
+      (*record)->pid != element.pid) {
+    return kAXErrorInvalidUIElement;
+  }
+  return kAXErrorSuccess;
+}
+
 }  // namespace sim
 
 extern "C" AXError AXUIElementSetMessagingTimeout(AXUIElementRef element, float timeoutInSeconds) {

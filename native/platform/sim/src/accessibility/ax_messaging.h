@@ -16,4 +16,11 @@ namespace sim {
 AXError AwaitAnswer(World& world, const __AXUIElement& element, const char* operation,
                     std::u16string_view name);
 
+// Caller holds the world lock. Messages the element's application for the operation (as
+// AwaitAnswer): its record, and the element's (null for the application element), once it
+// answered; kAXErrorInvalidUIElement for an element that went away.
+AXError Reach(World& world, const __AXUIElement& element, const char* operation,
+              std::u16string_view attribute, ApplicationRecord** application,
+              ElementRecord** record);
+
 }  // namespace sim

@@ -24,13 +24,15 @@ struct __AXUIElement : sim::Object {
   float messagingTimeout = 0;
 };
 
+// What an AXValue holds: a range, a point or a rectangle, by its type; the other fields stay 0.
 struct __AXValue : sim::Object {
-  __AXValue(AXValueType valueType, CFRange range, CGPoint point)
-      : Object(sim::kTypeAXValue), valueType(valueType), range(range), point(point) {}
+  __AXValue(AXValueType valueType, CFRange range, CGPoint point, CGRect rect = {})
+      : Object(sim::kTypeAXValue), valueType(valueType), range(range), point(point), rect(rect) {}
   std::string Describe() const override;
   AXValueType valueType;
   CFRange range;
   CGPoint point;
+  CGRect rect;
 };
 
 namespace sim {

@@ -1,5 +1,5 @@
-// AXValue of the simulated desktop (ranges and points), and the objects that attribute copies
-// hand out.
+// AXValue of the simulated desktop (ranges, points and rectangles), and the objects that attribute
+// copies hand out.
 #include <cmath>
 #include <cstring>
 
@@ -9,6 +9,10 @@
 std::string __AXValue::Describe() const {
   if (valueType == kAXValueTypeCFRange) {
     return "AXValue range " + std::to_string(range.location) + "," + std::to_string(range.length);
+  }
+  if (valueType == kAXValueTypeCGRect) {
+    return "AXValue rect " + std::to_string(rect.origin.x) + "," + std::to_string(rect.origin.y) +
+           " " + std::to_string(rect.size.width) + "x" + std::to_string(rect.size.height);
   }
   return "AXValue point " + std::to_string(point.x) + "," + std::to_string(point.y);
 }
@@ -47,14 +51,17 @@ AXValueRef AXValueCreate(AXValueType theType, const void* valuePtr) {
   if (valuePtr == nullptr) return nullptr;
   CFRange range = {0, 0};
   CGPoint point = {0, 0};
+  CGRect rect = {};
   if (theType == kAXValueTypeCFRange) {
     std::memcpy(&range, valuePtr, sizeof range);
   } else if (theType == kAXValueTypeCGPoint) {
     std::memcpy(&point, valuePtr, sizeof point);
+  } else if (theType == kAXValueTypeCGRect) {
+    std::memcpy(&rect, valuePtr, sizeof rect);
   } else {
     return nullptr;
   }
-  return sim::Adopt(new __AXValue(theType, range, point));
+  return sim::Adopt(new __AXValue(theType, range, point, rect));
 }
 
 AXValueType AXValueGetType(AXValueRef value) {
@@ -68,6 +75,8 @@ Boolean AXValueGetValue(AXValueRef value, AXValueType theType, void* valuePtr) {
   if (object == nullptr || valuePtr == nullptr || object->valueType != theType) return false;
   if (theType == kAXValueTypeCFRange) {
     std::memcpy(valuePtr, &object->range, sizeof object->range);
+  } else if (theType == kAXValueTypeCGRect) {
+    std::memcpy(valuePtr, &object->rect, sizeof object->rect);
   } else {
     std::memcpy(valuePtr, &object->point, sizeof object->point);
   }

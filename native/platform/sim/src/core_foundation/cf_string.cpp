@@ -1,15 +1,19 @@
 // CFString of the simulated desktop: text in eight bits where every unit is ASCII, else UTF-16, as
 // the framework keeps it.
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <mutex>
 
 #include "core_foundation/cf_values.h"
 #include "instrumentation/failure_injection.h"
+#include "sim/objects.h"
 
 namespace sim {
 namespace {
+
+std::atomic<std::size_t> gCopiedUnits{0};  // by CFStringGetCharacters, since the last reset
 
 // Eight-bit text as UTF-16 units, as the framework widens it.
 void Widen(const char* bytes, std::size_t count, char16_t* units) {
@@ -123,6 +127,10 @@ bool EncodeUtf8(std::u16string_view units, bool strict, std::string* out) {
 }
 
 }  // namespace
+
+std::size_t CopiedStringUnits() { return gCopiedUnits.load(); }
+
+void ResetCopiedStringUnits() { gCopiedUnits.store(0); }
 
 CFStringRef NewString(std::u16string_view units) { return Adopt(new __CFString(units)); }
 
@@ -319,6 +327,7 @@ void CFStringGetCharacters(CFStringRef theString, CFRange range, UniChar* buffer
   }
   const auto from = static_cast<std::size_t>(range.location);
   const auto count = static_cast<std::size_t>(range.length);
+  sim::gCopiedUnits += count;
   // Eight-bit text is widened as it is copied, as the framework does.
   if (const char* bytes = object->ascii()) {
     sim::Widen(bytes + from, count, reinterpret_cast<char16_t*>(buffer));

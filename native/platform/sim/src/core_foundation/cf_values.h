@@ -109,6 +109,9 @@ std::u16string FromUtf8(const std::string& utf8);  // invalid sequences become U
 bool ToUtf8Exact(std::u16string_view units, std::string* utf8);
 bool FromUtf8Exact(const std::string& utf8, std::u16string* units);
 
+// Starts the count of CopiedStringUnits (sim/objects.h) again, for a reset.
+void ResetCopiedStringUnits();
+
 CFNumberRef NewInteger(long long value);
 CFNumberRef NewReal(double value);
 

@@ -17,6 +17,7 @@ constexpr std::string_view kOperations[] = {
     "AXUIElementCopyAttributeValue",
     "AXUIElementSetAttributeValue",
     "AXUIElementIsAttributeSettable",
+    "AXUIElementCopyParameterizedAttributeValue",
     "AXObserverGetRunLoopSource",
     "AXObserverAddNotification",
     "CGEventCreateKeyboardEvent",

@@ -60,6 +60,7 @@ void ResetDesktop() {
   SetRecording(true);
   ClearCalls();
   ClearFaults();
+  ResetCopiedStringUnits();
 }
 
 bool AddApplication(const Application& application) {
@@ -173,6 +174,14 @@ int AddElement(pid_t pid, const ElementValue& value, const ElementValue& selecte
   record.selectedRange = selectedRange;
   world.elements[id] = std::move(record);
   return id;
+}
+
+bool SetTextSuite(int element, const TextSuite& suite) {
+  auto lock = LockWorld();
+  ElementRecord* record = FindElement(TheWorld(), element);
+  if (record == nullptr) return false;
+  record->textSuite = suite;
+  return true;
 }
 
 bool SetElementParent(int element, int parent) {

@@ -60,6 +60,7 @@ struct ElementRecord {
   std::optional<std::u16string> subrole;  // "AXSubrole"; nullopt: none
   std::optional<std::u16string> role;     // "AXRole"; nullopt: none
   bool selectedTextSettable = true;       // whether clients may set "AXSelectedText"
+  TextSuite textSuite;                    // the text suite it answers, for text with a selection
 };
 
 struct World {
