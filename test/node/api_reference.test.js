@@ -70,11 +70,9 @@ const faults = [
     expected: /under "`ostwick` \(`Ostwick`\)": the member `typeText` is not documented/,
   },
   {
-    name: 'a declaration added to lib/index.d.ts, its entry still the placeholder',
-    entries: () => withSource('lib/index.d.ts', `${entries[0].source}
-export interface FocusedContext { before: string; after: string }
-export function getFocusedContext(options?: { before?: number; after?: number }): FocusedContext | null;
-`),
+    name: 'a declared function whose entry is a placeholder',
+    markdown: () => reference.replace(/(#### `getFocusedContext\(options\)`\n)[\s\S]*?(?=\n#### )/,
+      '$1\nTODO: document it.\n'),
     expected: /`getFocusedContext` is declared in lib\/index\.d\.ts, but its entry is still a placeholder/,
   },
   {
