@@ -12,5 +12,5 @@ export const {
   releaseFn, pressKey, releaseKey, failNextWatcherOpen, setPreference, setPasteboard, pasteboard,
   pasteboardChangeCount, clipboardHistory, setRecording, keyboardEvents, postedEventCount,
   pendingEventCount, activationRequests, calls, clearRecords, inject, setAutoRun, setHost, pump,
-  liveObjects, faults,
+  copiedStringUnits, liveObjects, faults,
 } = desktop;
