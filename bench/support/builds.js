@@ -40,7 +40,7 @@ function testModule(name) {
 }
 
 // The simulated desktop that every loaded module shares: the library is mapped once (checked
-// where /proc shows it).
+// where /proc shows it); null when this process has loaded none.
 function sharedDesktop() {
   let maps;
   try {
@@ -51,14 +51,17 @@ function sharedDesktop() {
   }
   const libraries = new Set(maps.split('\n').filter((line) => line.includes('libsimdesktop'))
     .map((line) => line.slice(line.indexOf('/'))));
+  if (libraries.size === 0) return null;
   if (libraries.size !== 1) throw new Error(`two simulated desktops: ${[...libraries].join(', ')}`);
   return [...libraries][0];
 }
 
-// The line that says where the figures come from.
+// The line that says where the figures come from: [what, file] for each module.
 function describe(modules) {
+  const desktop = sharedDesktop();
   return `builds: ${modules.map(([what, file]) => `${what} ${relative(file)}`).join('; ')}; ` +
-    `deliverables: ${measured}; one simulated desktop (${relative(sharedDesktop())})`;
+    `deliverables: ${measured}; ` +
+    (desktop ? `one simulated desktop (${relative(desktop)})` : 'each run loads its own build');
 }
 
 module.exports = { root, testOut, measuredOut, against, deliverable, testModule, sharedDesktop,
