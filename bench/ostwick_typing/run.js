@@ -32,7 +32,7 @@ function runCase(out, mode, pacing) {
 }
 
 const mib = (bytes) => `${(bytes / MiB).toFixed(1)} MiB`;
-const times = (count, what) => `${count} ${what}${count === 1 ? '' : 's'}`;
+const times = (count, what) => `${count} ${what}${count === 1 ? '' : what.endsWith('s') ? 'es' : 's'}`;
 
 // What one build gave, with our rise beyond the typing alone.
 function describeRun(run, alone) {
@@ -79,7 +79,7 @@ function main() {
       const earlier = runCase(builds.against.out, 'started', pacing);
       const theirs = describeRun(earlier, alone);
       const over = (a, b) => (b > 0 ? (a / b).toFixed(2) : 'n/a');
-      console.log(`    ${before}: ${theirs.line} (${earlier.passes} passes)`);
+      console.log(`    ${before}: ${theirs.line} (${times(earlier.passes, 'pass')} with changes)`);
       console.log(`    ours ÷ ${before}: events ${over(ours.events, earlier.events)}, text ` +
         `${over(ours.units, earlier.units)}, reads ${over(ours.reads, earlier.reads)}, peak RSS ` +
         `rise beyond the typing alone ${over(mine.own, theirs.own)}`);

@@ -64,5 +64,5 @@ function describe(modules) {
     (desktop ? `one simulated desktop (${relative(desktop)})` : 'each run loads its own build');
 }
 
-module.exports = { root, testOut, measuredOut, against, deliverable, testModule, sharedDesktop,
+module.exports = { root, testOut, measuredOut, measured, against, deliverable, testModule, sharedDesktop,
   describe, relative };
