@@ -12,7 +12,7 @@
 //    tick before. Nothing else changes the field, so an implementation needs one read and one
 //    event for each, and no more;
 //  - the rise of the peak resident set (VmHWM, reset through /proc/self/clear_refs once set up)
-//    over the resident set at that moment.
+//    over the resident set at that moment; without /proc, of the peak of the resource usage.
 // Usage: node host.js <build out folder> started|alone burst|paced
 const fs = require('node:fs');
 const path = require('node:path');
@@ -60,9 +60,17 @@ globalThis.setInterval = function setInterval(callback, ms, ...rest) {
   }, ms, ...rest);
 };
 
-function status(field) {
-  const match = fs.readFileSync('/proc/self/status', 'utf8').match(new RegExp(`${field}:\\s+(\\d+)`));
-  return match ? Number(match[1]) * 1024 : NaN;
+// The resident set and its peak, in bytes, from /proc; where there is none, the peak of the
+// resource usage for both, which cannot be reset.
+function residentSet() {
+  try {
+    const text = fs.readFileSync('/proc/self/status', 'utf8');
+    const field = (name) => Number(text.match(new RegExp(`${name}:\\s+(\\d+)`))[1]) * 1024;
+    return { now: field('VmRSS'), peak: field('VmHWM') };
+  } catch {
+    const peak = process.resourceUsage().maxRSS * 1024;
+    return { now: peak, peak };
+  }
 }
 
 function prose(units) {
@@ -110,7 +118,7 @@ async function main() {
   } catch {
     peakReset = false;  // the peak then covers the setting up too
   }
-  const rssBefore = status('VmRSS');
+  const rssBefore = residentSet().now;
   const started = performance.now();
   if (pacing === 'burst') {
     if (!ostwick.typeText(typed)) throw new Error('typeText failed');
@@ -133,7 +141,7 @@ async function main() {
     if (performance.now() - started > kMostMs) break;
   }
   const drainedMs = performance.now() - started;
-  const peak = status('VmHWM');
+  const { peak } = residentSet();
   if (mode === 'started') ostwick.stop();
   takeTrace();
   console.log(JSON.stringify({
