@@ -39,7 +39,7 @@ function describeRun(run, alone) {
   const own = run.peakRise - alone.peakRise;
   return {
     own,
-    line: `${times(run.events, '"value" event')}, ${mib(run.units)} of text delivered, ` +
+    line: `${times(run.events, '"value" event')}, ${mib(run.units)} delivered (a byte a character), ` +
       `${times(run.reads, 'read')} of the value; peak RSS rise ${mib(run.peakRise)}, ` +
       `${mib(own)} beyond the typing alone` + (run.latest ? '' : '; the last event was not the ' +
       'latest text') + (run.otherEvents > 0 ? `; ${run.otherEvents} other events` : ''),
@@ -65,7 +65,7 @@ function main() {
     const mine = describeRun(ours, alone);
     console.log(`    ours:   ${mine.line}`);
     console.log(`    floor:  one read and one event per pass: ${times(ours.passes, 'read')}, ` +
-      `${times(ours.passes, 'event')}, at most ${mib(floorUnits)} of text`);
+      `${times(ours.passes, 'event')}, at most ${mib(floorUnits)} delivered`);
     console.log(`    typing alone (ostwick loaded, not started): peak RSS rise ${mib(alone.peakRise)}` +
       (alone.peakReset ? '' : ' (the peak could not be reset: it covers the setting up)'));
     const bound = 2 * MiB + field;
@@ -80,7 +80,7 @@ function main() {
       const theirs = describeRun(earlier, alone);
       const over = (a, b) => (b > 0 ? (a / b).toFixed(2) : 'n/a');
       console.log(`    ${before}: ${theirs.line} (${times(earlier.passes, 'pass')} with changes)`);
-      console.log(`    ours ÷ ${before}: events ${over(ours.events, earlier.events)}, text ` +
+      console.log(`    ours ÷ ${before}: events ${over(ours.events, earlier.events)}, delivered ` +
         `${over(ours.units, earlier.units)}, reads ${over(ours.reads, earlier.reads)}, peak RSS ` +
         `rise beyond the typing alone ${over(mine.own, theirs.own)}`);
     }
