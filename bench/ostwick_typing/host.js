@@ -8,9 +8,10 @@
 //  - the reads of the field's value, counted in the simulated desktop's call trace, which is
 //    taken and cleared at every tick of the add-on's timer so that it stays small;
 //  - the passes of the main run loop that had changes to take: the ticks of the add-on's timer
-//    (found by wrapping the host's setInterval, which it calls) with typing posted since the
-//    tick before. Nothing else changes the field, so an implementation needs one read and one
-//    event for each, and no more;
+//    (found by wrapping the host's setInterval, which it calls), each one turn of the main run
+//    loop, with typing posted since the tick before. Nothing else changes the field, so an
+//    implementation needs one read and one event for each, and no more;
+//  - the passes that read the value, and the most reads that one pass made;
 //  - the rise of the peak resident set (VmHWM, reset through /proc/self/clear_refs once set up)
 //    over the resident set at that moment; without /proc, of the peak of the resource usage.
 // Usage: node host.js <build out folder> started|alone burst|paced
@@ -31,7 +32,11 @@ const kMostMs = 60000;
 v8.setFlagsFromString('--expose-gc');
 const gc = vm.runInNewContext('gc');
 
-const counts = { events: 0, units: 0, otherEvents: 0, reads: 0, passes: 0, ticks: 0 };
+const fresh = () => ({
+  events: 0, units: 0, otherEvents: 0, reads: 0, passes: 0, ticks: 0, readingPasses: 0,
+  mostReadsInAPass: 0,
+});
+let counts = fresh();
 let lastValue = 0;
 let lastEventAt = 0;
 let changedSinceTick = false;
@@ -54,8 +59,13 @@ globalThis.setInterval = function setInterval(callback, ms, ...rest) {
     counts.ticks += 1;
     if (changedSinceTick) counts.passes += 1;
     changedSinceTick = false;
+    takeTrace();
+    const readsBefore = counts.reads;
     const result = callback.apply(this, args);
     takeTrace();
+    const reads = counts.reads - readsBefore;
+    if (reads > 0) counts.readingPasses += 1;
+    counts.mostReadsInAPass = Math.max(counts.mostReadsInAPass, reads);
     return result;
   }, ms, ...rest);
 };
@@ -107,7 +117,7 @@ async function main() {
   // Start's own read and event, and whatever setting up left, are not counted.
   await sleep(100);
   takeTrace();
-  Object.assign(counts, { events: 0, units: 0, otherEvents: 0, reads: 0, passes: 0, ticks: 0 });
+  counts = fresh();
   gc();
   await sleep(50);
   gc();

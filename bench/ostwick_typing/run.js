@@ -9,11 +9,14 @@
 // For each it prints the "value" events delivered, the text they carried, the reads of the
 // field's value (counted in the simulated desktop's call trace), and the rise of the peak
 // resident set, beside the floor: one read and one event per pass of the main run loop that had
-// changes to take (counted from the ticks of the add-on's timer, which turns it), each carrying
-// the field once. The same typing with ostwick loaded but not started is the simulated
+// changes to take (counted from the ticks of the add-on's timer, each one turn of the loop), each
+// carrying the field once. The passes that read, and the most reads one of them made, are
+// counted too: a platform that serves queued notifications over several passes (the simulated
+// desktop serves one an iteration, and the add-on's turn is bounded) may give an implementation
+// that reads once a pass more passes to read in than the typing made. The same typing with ostwick loaded but not started is the simulated
 // application's own part (its field's text is edited in this process, a copy per key); the rise
 // beyond it is ours. Then the bound, with whether it holds: a peak rise of ours at most 2 MiB
-// plus one copy of the field, and at most one read per pass. It prints, never asserts.
+// plus one copy of the field, and at most one read in any pass. It prints, never asserts.
 // With `npm run bench -- --against <commit>` the same cases run on that commit's build, named by
 // its short hash.
 //   node bench/ostwick_typing/run.js   (after npm install, e.g. npm run bench)
@@ -40,7 +43,8 @@ function describeRun(run, alone) {
   return {
     own,
     line: `${times(run.events, '"value" event')}, ${mib(run.units)} delivered (a byte a character), ` +
-      `${times(run.reads, 'read')} of the value; peak RSS rise ${mib(run.peakRise)}, ` +
+      `${times(run.reads, 'read')} of the value in ${times(run.readingPasses, 'pass')} (at most ` +
+      `${run.mostReadsInAPass} in one); peak RSS rise ${mib(run.peakRise)}, ` +
       `${mib(own)} beyond the typing alone` + (run.latest ? '' : '; the last event was not the ' +
       'latest text') + (run.otherEvents > 0 ? `; ${run.otherEvents} other events` : ''),
   };
@@ -61,7 +65,7 @@ function main() {
     const floorUnits = ours.passes * field;
     console.log(`  ${title}:`);
     console.log(`    passes of the main run loop with changes to take: ${ours.passes} (of ` +
-      `${ours.ticks} ticks until drained, ${ours.drainedMs.toFixed(0)} ms)`);
+      `${ours.ticks} ticks of the add-on's timer until drained, ${ours.drainedMs.toFixed(0)} ms)`);
     const mine = describeRun(ours, alone);
     console.log(`    ours:   ${mine.line}`);
     console.log(`    floor:  one read and one event per pass: ${times(ours.passes, 'read')}, ` +
@@ -70,16 +74,16 @@ function main() {
       (alone.peakReset ? '' : ' (the peak could not be reset: it covers the setting up)'));
     const bound = 2 * MiB + field;
     const rssHolds = mine.own <= bound;
-    const readsHold = ours.reads <= ours.passes;
+    const readsHold = ours.mostReadsInAPass <= 1;
     console.log(`    bound:  peak RSS rise beyond the typing alone at most 2 MiB plus one copy of ` +
       `the field (${mib(bound)}): ${mib(mine.own)}, ${rssHolds ? 'holds' : 'does not hold'}; ` +
-      `reads at most one per pass (${ours.passes}): ${ours.reads}, ` +
+      `reads at most one per pass: at most ${ours.mostReadsInAPass} in a pass, ` +
       `${readsHold ? 'holds' : 'does not hold'}`);
     if (builds.against) {
       const earlier = runCase(builds.against.out, 'started', pacing);
       const theirs = describeRun(earlier, alone);
       const over = (a, b) => (b > 0 ? (a / b).toFixed(2) : 'n/a');
-      console.log(`    ${before}: ${theirs.line} (${times(earlier.passes, 'pass')} with changes)`);
+      console.log(`    ${before}: ${theirs.line}; ${times(earlier.passes, 'pass')} with changes`);
       console.log(`    ours ÷ ${before}: events ${over(ours.events, earlier.events)}, delivered ` +
         `${over(ours.units, earlier.units)}, reads ${over(ours.reads, earlier.reads)}, peak RSS ` +
         `rise beyond the typing alone ${over(mine.own, theirs.own)}`);
