@@ -19,31 +19,20 @@
 // rounds' spread (bench/support/figures.js). The calls the add-on makes beyond the floor are
 // listed from the simulated desktop's trace.
 //
-// Which build: the add-on of the build `npm install` makes (build/out, Release without tests),
-// when that is a simulated build; the floor's module exists only in a build with tests on
-// (DICTATION_BUILD_OUT, build-test/out by default), and is loaded after the add-on's simulated
-// desktop, so that it shares that one world (the run checks it). Where build/out calls the real
-// frameworks (a Mac), the add-on of DICTATION_BUILD_OUT is measured instead; the output says which.
+// Which build: the add-on of the build `npm install` makes, beside the floor's module of the test
+// build, sharing its simulated desktop (bench/support/builds.js; the run checks it).
 //
 //   node bench/insertion/run.js        (after npm install and a test build, e.g. npm run bench)
-const fs = require('node:fs');
-const path = require('node:path');
-const release = require('../../lib/build');
+const builds = require('../support/builds');
 const { insertText: insertWith } = require('../../lib/insert_text');
 const { amount, ratio, sideBySide } = require('../support/figures');
 const { collectGarbage } = require('../../test/node/support/collect_garbage');
 
-const root = path.join(__dirname, '..', '..');
-const benchOut = process.env.DICTATION_BUILD_OUT || path.join(root, 'build-test', 'out');
-const measuredOut = release.platform === 'simulated' ? release.out : benchOut;
-const control = require(path.join(measuredOut, 'simdesktop_control.node'));
-const addon = require(path.join(measuredOut, 'insertion.node'));
+const control = require(builds.deliverable('simdesktop_control.node'));
+const addonPath = builds.deliverable('insertion.node');
+const addon = require(addonPath);
 // After the control module: the dynamic loader gives it the simulated desktop already loaded.
-const baselinePath = path.join(benchOut, 'insertion_baseline.node');
-if (!fs.existsSync(baselinePath)) {
-  throw new Error(`${baselinePath} is not built: the benchmarks' modules are in a build with ` +
-                  'tests on (npm run bench makes it; DICTATION_BUILD_OUT names another)');
-}
+const baselinePath = builds.testModule('insertion_baseline.node');
 const baseline = require(baselinePath);
 const insertText = (text, options) => insertWith(() => addon, text, options);
 
@@ -216,28 +205,10 @@ function checkNothingLeft() {
   if (left.length !== 0) throw new Error(`the stand-in holds ${left.slice(0, 5).join(', ')}`);
 }
 
-// One simulated desktop for both sides: the library is mapped once (where /proc shows it).
-function sharedDesktop() {
-  try {
-    const maps = fs.readFileSync('/proc/self/maps', 'utf8');
-    const libraries = new Set(maps.split('\n').filter((line) => line.includes('libsimdesktop'))
-      .map((line) => line.slice(line.indexOf('/'))));
-    if (libraries.size !== 1) throw new Error(`two simulated desktops: ${[...libraries].join(', ')}`);
-    return [...libraries][0];
-  } catch (error) {
-    if (error.code === 'ENOENT') return path.join(measuredOut, 'libsimdesktop');
-    throw error;
-  }
-}
-
 async function main() {
-  const what = measuredOut === release.out && release.platform === 'simulated'
-    ? 'the build npm install makes (Release, tests off)' : 'the test build (Release, tests on)';
   console.log(`insertText of ${kTranscript.length} UTF-16 units with an emoji, per insertion, ` +
     `median of ${kRounds} rounds`);
-  console.log(`  add-on: ${path.relative(root, measuredOut)}/insertion.node, ${what}; floor: ` +
-    `${path.relative(root, benchOut)}/insertion_baseline.node; one simulated desktop ` +
-    `(${path.relative(root, sharedDesktop())})`);
+  console.log(`  ${builds.describe([['add-on', addonPath], ['floor', baselinePath]])}`);
   for (const line of [
     'floor: the platform calls alone, made by C++ with no decisions, what an ideal implementation',
     'must pay: the focused-element lookup with the trust, password-field and secure-input checks,',

@@ -3,33 +3,40 @@
 // path it prints, measured side by side in the same run on the same element:
 //  - our time;
 //  - our platform calls alone: the same notifications, the messaging timeout each notification's
-//    element gets, and the reads of the value, nothing queued;
-//  - the physical floor: for events, a bare thread-safe function round trip with the kind
-//    string, the payload's string in its form and one copy of the payload; for getFocusedValue,
-//    the string made in its form from the same bytes;
+//    element gets, and the reads of the value, nothing queued; what the add-on keeps of a large
+//    text (its immutable copy) is kept as long and its pages read, so that the faults of that
+//    fresh storage are paid in this figure and not counted as ours;
+//  - the floor, what an ideal implementation pays beyond those calls: for events, a bare
+//    thread-safe function round trip with the kind string and the payload's string made from the
+//    platform string's own storage (from 128 KiB an external string over it, which keeps the
+//    platform string; below, V8's one copy); for getFocusedValue, that string alone;
 //  - the headline "our own part ÷ floor", (ours - our platform calls) / floor;
-//  - fair baselines beside it, which make the same platform calls and copy what we copy: an
-//    observer of its own queuing each value in its form to a bare thread-safe function, and the
-//    plain read of the value into a string of its form;
+//  - fair baselines beside it, which make the same platform calls and deliver as the floor does:
+//    an observer of its own, and the plain read of the value;
 //  - the C heap held per queued 1 KiB event while JavaScript is busy (the heap walk is kept out
 //    of the timed window);
 //  - the cost per byte of a string made by copy and of an external string, by size: the step
 //    that decides from which size the add-on hands texts over as external strings.
-// Each figure is the median of the rounds with its spread (bench/support/figures.js), printed with no
-// more digits than that spread allows. OSTWICK_BENCH_AGAINST=<another ostwick.node> (for
-// example main's build) adds that build's figures beside ours, loaded into the same process.
-// Run after a test build: node bench/ostwick_events/run.js (DICTATION_BUILD_OUT picks the build's
-// out folder; build/out by default).
-const path = require('node:path');
+// Each figure is the median of the rounds with its spread (bench/support/figures.js), printed
+// with no more digits than that spread allows. Ours is the add-on of the build npm install makes;
+// the baselines' module is the test build's, sharing its simulated desktop
+// (bench/support/builds.js). With `npm run bench -- --against <commit>` that commit's add-on is
+// measured beside ours in the same process, named by its short hash.
+//   node bench/ostwick_events/run.js   (after npm install and a test build, e.g. npm run bench)
 const { setImmediate: nextTurn } = require('node:timers/promises');
 const { median, ratio, amount, share, ownOverFloor, sideBySide } = require('../support/figures');
+const builds = require('../support/builds');
+const { collectGarbage } = require('../../test/node/support/collect_garbage');
 
-const out = process.env.DICTATION_BUILD_OUT || path.join(__dirname, '..', '..', 'build', 'out');
-const desktop = require(path.join(out, 'simdesktop_control.node'));
-const ostwick = require(path.join(out, 'ostwick.node'));
-const baseline = require(path.join(out, 'ostwick_events_baseline.node'));
-// Loaded after the control module, so that it links the same simulated desktop.
-const against = process.env.OSTWICK_BENCH_AGAINST ? require(path.resolve(process.env.OSTWICK_BENCH_AGAINST)) : null;
+const ostwickPath = builds.deliverable('ostwick.node');
+const desktop = require(builds.deliverable('simdesktop_control.node'));
+const ostwick = require(ostwickPath);
+// Loaded after the control module, so that they link the same simulated desktop.
+const baselinePath = builds.testModule('ostwick_events_baseline.node');
+const baseline = require(baselinePath);
+const againstPath = builds.against && builds.deliverable('ostwick.node', builds.against.out);
+const against = againstPath ? require(againstPath) : null;
+const before = builds.against ? `before (${builds.against.commit})` : null;
 
 const kPid = 7;
 const kRounds = 5;
@@ -48,6 +55,7 @@ const kAscii = 'The quick brown fox jumps over the lazy dog. ';
 // Latin-1 beyond ASCII, which the platform keeps in UTF-16 (only ASCII text is kept in eight
 // bits), so that the add-on narrows it to Latin-1 itself.
 const kLatin1 = 'Déçu, l\'âme plutôt naïve, Louÿs rêva d\'un canoë au delà des îles. ';
+const isAscii = (text) => !/[^\x00-\x7f]/.test(text);
 const kBeyondLatin1 = 'Быстрая лиса прыгает через ленивую собаку. 敏捷的狐狸跳过了懒狗。 😀 ';
 
 // A counting callback and a promise for the moment it has seen `count` events.
@@ -122,38 +130,40 @@ async function platformSide(element, text, count) {
   return { ms };
 }
 
-// The floor: the same payloads, each copied once and sent through a bare round trip.
-async function floorSide(text, count) {
-  baseline.prepare(text);
+// The floor: the same payloads, each a reference to the prepared platform string taken before
+// the clock (what a read hands over), delivered through a bare round trip.
+async function floorSide(count) {
+  baseline.reference(count);
   const events = counter(count);
   baseline.open(events.callback);
-  const before = heapWalk();
   const start = now();
-  baseline.floor(count);
-  const queued = heapWalk();
+  baseline.floor();
   const end = await events.done;
   baseline.close();
   await nextTurn();
-  return { ms: end - start - queued.ms, heap: (queued.bytes - before.bytes) / count };
+  return { ms: end - start };
 }
 
-// The other build beside ours: its time, ours over it, and our own part over its own part.
+// The commit measured against, beside ours in this run: its time, ours over it, and our own part
+// over its own part.
 function printAgainst(rounds, time) {
-  console.log(`  the other build:           ${time('today')}, ours ÷ it ` +
-    `${ratio(rounds.map((r) => r.ours / r.today))}, its own part ÷ floor ` +
-    `${ownOverFloor(rounds, 'today', 'platform', 'floor')}, our own part ÷ its own part ` +
-    `${ownOverFloor(rounds.map((r) => ({ ...r, own: r.today - r.platform })), 'ours', 'platform', 'own')}`);
+  console.log(`  ${`${before}:`.padEnd(27)}${time('before')}, ours ÷ ${before} ` +
+    `${ratio(rounds.map((r) => r.ours / r.before))}, its own part ÷ floor ` +
+    `${ownOverFloor(rounds, 'before', 'platform', 'floor')}, our own part ÷ its own part ` +
+    `${ownOverFloor(rounds.map((r) => ({ ...r, own: r.before - r.platform })), 'ours', 'platform', 'own')}`);
 }
 
 async function events(element, { name, text, count, heap, kind = 'ASCII' }) {
   const sides = {
     ours: () => addonSide(ostwick, element, text, count),
     platform: () => platformSide(element, text, count),
-    floor: () => floorSide(text, count),
+    floor: () => floorSide(count),
     baseline: () => baselineSide(element, text, count),
   };
-  if (against) sides.today = () => addonSide(against, element, text, count);
+  if (against) sides.before = () => addonSide(against, element, text, count);
+  baseline.prepare(text);
   const rounds = await sideBySide(kRounds, sides);
+  baseline.unprepare();
   const ms = rounds.map((r) => Object.fromEntries(Object.entries(r).map(([k, v]) => [k, v.ms])));
   const large = text.length >= MiB;
   // Per event for small payloads, per byte for large ones.
@@ -165,18 +175,20 @@ async function events(element, { name, text, count, heap, kind = 'ASCII' }) {
   console.log(`  ours:                      ${time('ours')}`);
   console.log(`  our platform calls alone:  ${time('platform')}, share of ours ` +
     `${share(ms.map((r) => r.platform / r.ours)) ?? 'over 100%: this run cannot resolve our cost'}`);
-  console.log(`  floor:                     ${time('floor')} ` +
-    '(bare round trip, kind and payload strings, one copy)');
+  console.log(`  floor:                     ${time('floor')} (bare round trip, kind string, ` +
+    `payload ${large ? 'as an external string over the platform string\'s storage'
+      : 'copied once from the platform string\'s storage'})`);
   console.log(`  our own part ÷ floor:      ${ownOverFloor(ms, 'ours', 'platform', 'floor')}`);
   console.log(`  fair baseline:             ${time('baseline')} (own observer, same reads and ` +
-    `copy), ours ÷ it ${ratio(ms.map((r) => r.ours / r.baseline))}, its own part ÷ floor ` +
+    'keeps, delivered as the floor), ours ÷ it ' +
+    `${ratio(ms.map((r) => r.ours / r.baseline))}, its own part ÷ floor ` +
     `${ownOverFloor(ms, 'baseline', 'platform', 'floor')}`);
   if (against) printAgainst(ms, time);
   if (!heap) return;
   const bytes = (side) => `${Math.round(median(rounds.map((r) => r[side].heap)))} B`;
   console.log(`  C heap held per queued event while JavaScript is busy: ours ${bytes('ours')}, ` +
-    `floor ${bytes('floor')}, fair baseline ${bytes('baseline')}` +
-    (against ? `, the other build ${bytes('today')}` : ''));
+    `fair baseline ${bytes('baseline')} (the platform string it holds)` +
+    (against ? `, ${before} ${bytes('before')}` : ''));
 }
 
 // Milliseconds per call of `read`, over `calls` calls.
@@ -188,30 +200,36 @@ function perCall(read, calls) {
 
 function focusedValue(element, { name, text, calls }) {
   desktop.setValue(element, text, { notify: false });
-  const latin1 = baseline.prepare(text);
-  const bytes = latin1 ? text.length : text.length * 2;
+  baseline.prepare(text);
+  // The platform keeps ASCII text in eight bits and any other in UTF-16 (CFString.c).
+  const ascii = isAscii(text);
+  const bytes = ascii ? text.length : text.length * 2;
   const reads = { ours: () => ostwick.getFocusedValue(), plain: () => baseline.valuePlain() };
-  if (against) reads.today = () => against.getFocusedValue();
+  if (against) reads.before = () => against.getFocusedValue();
   for (const [side, read] of Object.entries(reads)) {
     if (read() !== text) throw new Error(`${side} read the wrong text`);
   }
   const sides = {};
   for (const [side, read] of Object.entries(reads)) sides[side] = () => perCall(read, calls);
   sides.platform = () => baseline.readNanoseconds(calls) / 1e6;
-  sides.floor = () => baseline.stringNanoseconds(bytes, false, calls) / 1e6;
+  sides.floor = () => {
+    baseline.reference(calls);
+    return baseline.valueNanoseconds() / 1e6;
+  };
   return sideBySide(kRounds, sides).then((rounds) => {
+    baseline.unprepare();
     const time = (side) => amount(rounds.map((r) => r[side]), 'ms');
-    const form = latin1 ? 'Latin-1' : 'UTF-16';
-    console.log(`getFocusedValue, ${name}: ${text.length} UTF-16 units, kept as ${bytes} bytes of ` +
-      `${form}, median of ${kRounds} rounds of ${calls} calls (± their spread)`);
+    const form = ascii ? 'Latin-1' : 'UTF-16';
+    console.log(`getFocusedValue, ${name}: ${text.length} UTF-16 units, kept by the platform as ` +
+      `${bytes} bytes of ${form}, median of ${kRounds} rounds of ${calls} calls (± their spread)`);
     console.log(`  ours:                      ${time('ours')}`);
     console.log(`  our platform calls alone:  ${time('platform')}, share of ours ` +
       `${share(rounds.map((r) => r.platform / r.ours)) ?? 'over 100%: this run cannot resolve our cost'}`);
-    console.log(`  floor:                     ${time('floor')} (the ${form} string made from the ` +
-      'same bytes)');
+    console.log(`  floor:                     ${time('floor')} (an external ${form} string over ` +
+      'the platform string\'s storage)');
     console.log(`  our own part ÷ floor:      ${ownOverFloor(rounds, 'ours', 'platform', 'floor')}`);
-    console.log(`  plain ${form} path:${' '.repeat(latin1 ? 7 : 8)}${time('plain')} (same reads, ` +
-      `no checks), ours ÷ it ${ratio(rounds.map((r) => r.ours / r.plain))}`);
+    console.log(`  plain path:                ${time('plain')} (same reads and keeps, made as the ` +
+      `floor, no checks), ours ÷ it ${ratio(rounds.map((r) => r.ours / r.plain))}`);
     if (against) printAgainst(rounds, time);
   });
 }
@@ -252,6 +270,9 @@ async function stringStep() {
 }
 
 async function main() {
+  console.log(builds.describe([['ours', ostwickPath], ['control', builds.deliverable(
+    'simdesktop_control.node')], ['floors and baselines', baselinePath],
+  ...(against ? [[before, againstPath]] : [])]));
   desktop.reset();
   desktop.setRecording(false);
   desktop.addApplication({ pid: kPid, name: 'Bench' });
@@ -285,8 +306,11 @@ async function main() {
   await nextTurn();
 
   await stringStep();
+  baseline.unprepare();
 
   baseline.detach();
+  // The external strings keep their platform strings until V8 collects them.
+  await collectGarbage();
   const leftovers = desktop.liveObjects().length + desktop.faults().length;
   if (leftovers !== 0) throw new Error(`the stand-in holds ${leftovers} objects or faults`);
   desktop.reset();

@@ -4,16 +4,18 @@
 // work, and beside the same events made and posted by C++ alone (the platform's part: the
 // stand-in's create, flags or text, and post), all in one process and one simulated desktop,
 // which counts but keeps nothing. Ratios are time per event or per call, add-on over baseline,
-// one per run; the median is printed.
+// one per run; the median is printed. The add-on is the build npm install makes, the baselines'
+// module the test build's, sharing its simulated desktop (bench/support/builds.js).
 //
-//   node bench/ostwick_keyboard/run.js      (after a build with tests on, e.g. npm test)
-//   DICTATION_BUILD_OUT=<build>/out node bench/ostwick_keyboard/run.js
-const path = require('node:path');
+//   node bench/ostwick_keyboard/run.js   (after npm install and a test build, e.g. npm run bench)
 const { isDeepStrictEqual } = require('node:util');
-const { ostwick, desktop } = require('../../test/node/support/desktop');
+const builds = require('../support/builds');
 
-const out = process.env.DICTATION_BUILD_OUT || path.join(__dirname, '..', '..', 'build', 'out');
-const baseline = require(path.join(out, 'ostwick_keyboard_baseline.node'));
+const desktop = require(builds.deliverable('simdesktop_control.node'));
+const ostwick = require(builds.deliverable('ostwick.node'));
+// After the control module: the dynamic loader gives it the simulated desktop already loaded.
+const baselinePath = builds.testModule('ostwick_keyboard_baseline.node');
+const baseline = require(baselinePath);
 
 const kUnits = 100_000;
 const kRuns = 15;
@@ -82,6 +84,8 @@ function report(results, count, unit) {
 desktop.reset();
 desktop.setRecording(false);
 
+console.log(builds.describe([['ostwick', builds.deliverable('ostwick.node')],
+  ['baselines', baselinePath]]));
 console.log(`typeText of ${kUnits} UTF-16 units (median of ${kRuns} runs)`);
 for (const [name, text] of texts) {
   const sample = text.slice(0, 1000);

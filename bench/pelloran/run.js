@@ -8,20 +8,18 @@
 //     baseline is the platform's part, so its time over pelloran's is the platform's share; the
 //     ratio is pelloran's own cost. Both are measured side by side in this one run, each going
 //     first in turn, one ratio per round; the medians are printed.
-// Usage: node bench/pelloran/run.js [build output folder, default build/out]
+// pelloran is the program of the build npm install makes, the baseline the test build's
+// (bench/support/builds.js); each a process of its own against the same HID stand-in.
+// Usage: node bench/pelloran/run.js   (after npm install and a test build, e.g. npm run bench)
 const { spawn, execFileSync } = require('node:child_process');
 const fs = require('node:fs');
-const path = require('node:path');
+const builds = require('../support/builds');
 
-const out = path.resolve(
-  process.argv[2] ?? process.env.DICTATION_BUILD_OUT ?? path.join(__dirname, '..', '..', 'build', 'out'));
-const pelloran = path.join(out, 'pelloran');
-const reader = path.join(out, 'pelloran_value_reader');
-for (const program of [pelloran, reader]) {
-  if (!fs.existsSync(program)) {
-    console.error(`missing ${program}: build with tests on first (npm test does)`);
-    process.exit(2);
-  }
+const pelloran = builds.deliverable('pelloran');
+const reader = builds.testModule('pelloran_value_reader');
+if (!fs.existsSync(pelloran)) {
+  console.error(`missing ${pelloran}: npm install builds it`);
+  process.exit(2);
 }
 
 const kValues = 1_000_000;
@@ -112,7 +110,8 @@ async function pass(program, stream) {
 const { median, ratio, share } = require('../support/figures');
 
 async function main() {
-  console.log(`pelloran benchmark (${out})`);
+  console.log(`pelloran benchmark; pelloran ${builds.relative(pelloran)}, ${builds.measured}; ` +
+    `baseline ${builds.relative(reader)}`);
   console.log(`idle for 5 s, with the HID channel:    ${await idleTicks(true)} ticks (goal 0; ${ticksPerSecond} ticks = 1 s)`);
   console.log(`idle for 5 s, without any channel:     ${await idleTicks(false)} ticks (goal 0)`);
 

@@ -7,13 +7,14 @@
 //  2. idle: the processor time, in clock ticks (10 ms), that a started host uses while it waits,
 //     beside the same wait in a bare Node.js, and in one that only runs an empty interval of the
 //     timer's period: the share of the host's own wakes.
+// The add-on and the control module are those of the build npm install makes
+// (bench/support/builds.js).
 // Usage: node bench/plain_host/run.js [samples, default 400]
 const { spawnSync } = require('node:child_process');
-const path = require('node:path');
+const builds = require('../support/builds');
 
 const kSamples = Number(process.argv[2] ?? 400);
 const kIdleSeconds = 3;
-const support = path.join(__dirname, '..', '..', 'test', 'node', 'support', 'desktop.js');
 
 // Runs a host in a child of its own and returns what it printed as JSON.
 function runHost(source) {
@@ -25,7 +26,8 @@ function runHost(source) {
 // plain: the add-on's timer turns the main run loop; otherwise the simulated desktop pumps it
 // from the host's event loop whenever work is queued, as Electron runs the real one.
 const scene = (plain) => `
-const { ostwick, desktop } = require(${JSON.stringify(support)});
+const desktop = require(${JSON.stringify(builds.deliverable('simdesktop_control.node'))});
+const ostwick = require(${JSON.stringify(builds.deliverable('ostwick.node'))});
 desktop.reset();
 desktop.setRecording(false);
 desktop.setApplicationRunning(${!plain});
@@ -80,6 +82,7 @@ const summary = (delays) => {
          `max ${sorted[sorted.length - 1].toFixed(2)} ms`;
 };
 
+console.log(builds.describe([['ostwick', builds.deliverable('ostwick.node')]]));
 console.log(`posted value change to its "value" callback, over ${kSamples} changes each:`);
 console.log(`  plain host (the add-on's timer):     ${summary(runHost(delaySource(true)))}`);
 console.log(`  Electron-like host (woken at once):  ${summary(runHost(delaySource(false)))}`);

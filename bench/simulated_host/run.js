@@ -6,17 +6,20 @@
 //  2. a minute at full event rate: the focused field's value changes as fast as the host takes
 //     the "value" events; the events per second, and how much the process grows per minute
 //     once warm (resident set and V8 heap), which stays flat when nothing keeps a record.
+// The package is installed with the build npm install makes (bench/support/builds.js).
 // Usage: node bench/simulated_host/run.js [seconds for the long run, default 60]
 const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
 const { installPackage } = require('../../test/node/support/installed_package');
+const builds = require('../support/builds');
 
 const kIdleSeconds = 3;
 const kRunSeconds = Number(process.argv[2] ?? 60);
 const kWarmSeconds = Math.min(10, kRunSeconds / 6);
 
-const installed = installPackage();
+const installed = installPackage({ out: builds.measuredOut });
+console.log(builds.describe([['the package\'s build', builds.measuredOut]]));
 process.on('exit', installed.remove);
 
 // Runs a script in the app's folder and returns what it printed as JSON.
