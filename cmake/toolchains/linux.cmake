@@ -36,7 +36,9 @@ set(CMAKE_CXX_COMPILER "${DICTATION_LINUX_CXX}")
 
 # The oldest glibc the binaries load on; CMakeLists.txt includes cmake/PortableGlibc.cmake for it.
 set(DICTATION_GLIBC_FLOOR 2.28 CACHE STRING "The oldest glibc the build loads on")
-set(DICTATION_LINKER_FLAGS "-static-libstdc++ -static-libgcc -Wl,--exclude-libs,ALL")
+# Each binary keeps its own copy of the C++ runtime to itself (--exclude-libs), so that none
+# takes another's, or the host's, in its place; the symbol tables are left out (-s).
+set(DICTATION_LINKER_FLAGS "-static-libstdc++ -static-libgcc -Wl,--exclude-libs,ALL -s")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "${DICTATION_LINKER_FLAGS}")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "${DICTATION_LINKER_FLAGS}")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "${DICTATION_LINKER_FLAGS}")
