@@ -1,7 +1,8 @@
 'use strict';
-// The install's first step on a Mac: take the prebuilt deliverables when they fit this machine
-// and load in this Node.js, so that nothing is compiled; otherwise say in one line why a build
-// from source follows. Off macOS it says nothing and the build from source follows as always.
+// The install's first step: take the prebuilt deliverables when they fit this machine (a Mac, or
+// Linux x64 or arm64 with the simulated desktop) and load in this Node.js, so that nothing is
+// compiled; otherwise say in one line why a build from source follows. Where no prebuild is made
+// it says nothing and the build from source follows as always.
 const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
