@@ -37,8 +37,11 @@ set(CMAKE_CXX_COMPILER "${DICTATION_LINUX_CXX}")
 # The oldest glibc the binaries load on; CMakeLists.txt includes cmake/PortableGlibc.cmake for it.
 set(DICTATION_GLIBC_FLOOR 2.28 CACHE STRING "The oldest glibc the build loads on")
 # Each binary keeps its own copy of the C++ runtime to itself (--exclude-libs), so that none
-# takes another's, or the host's, in its place; the symbol tables are left out (-s).
-set(DICTATION_LINKER_FLAGS "-static-libstdc++ -static-libgcc -Wl,--exclude-libs,ALL -s")
+# takes another's, or the host's, in its place; what nothing calls (--gc-sections) and the symbol
+# tables (-s) are left out, since every binary carries a runtime of its own.
+set(DICTATION_LINKER_FLAGS "-static-libstdc++ -static-libgcc -Wl,--exclude-libs,ALL -Wl,--gc-sections -s")
+set(CMAKE_C_FLAGS_INIT "-ffunction-sections -fdata-sections")
+set(CMAKE_CXX_FLAGS_INIT "-ffunction-sections -fdata-sections")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "${DICTATION_LINKER_FLAGS}")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "${DICTATION_LINKER_FLAGS}")
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "${DICTATION_LINKER_FLAGS}")
