@@ -23,4 +23,6 @@ function main(args = process.argv.slice(2)) {
   return require('./macos/prebuild').main();
 }
 
+module.exports = { main };
+
 if (require.main === module) process.exitCode = main();
