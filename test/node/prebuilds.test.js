@@ -9,7 +9,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { chooseInstall, findDeliverables, prebuildFor } = require('../../lib/prebuilds');
-const { dropPelloranThatCannotRun, loadsInChild, sourceDefines } = require('../../scripts/install-prebuild');
+const { dropPelloranThatCannotRun, loadsInChild, sourceDefines, usePrebuild } = require('../../scripts/install-prebuild');
 const { installPackage } = require('./support/installed_package');
 
 const asMac = path.join(__dirname, 'support', 'as_mac.js');
@@ -169,6 +169,22 @@ test('the load check loads the add-on in another Node.js and names the loader\'s
   const fine = path.join(dir, 'fine.js');
   fs.writeFileSync(fine, 'module.exports = 1;\n');
   assert.deepStrictEqual(loadsInChild(fine), { ok: true });
+});
+
+test('a clone builds from source, silently, even with prebuilds that fit', (t) => {
+  const clone = fs.mkdtempSync(path.join(os.tmpdir(), 'dictation-clone-'));
+  t.after(() => fs.rmSync(clone, { recursive: true, force: true }));
+  for (const arch of ['x64', 'arm64']) {
+    const dir = path.join(clone, 'prebuilds', `linux-${arch}`);
+    fs.mkdirSync(dir, { recursive: true });
+    for (const file of linuxFiles(arch)) fs.writeFileSync(path.join(dir, path.basename(file)), '');
+  }
+  const lines = [];
+  t.mock.method(console, 'log', (line) => lines.push(line));
+  for (const arch of ['x64', 'arm64']) {
+    assert.strictEqual(usePrebuild({ platform: 'linux', arch, env: {}, packageDir: clone }), false);
+  }
+  assert.deepStrictEqual(lines, []);
 });
 
 test('a build from source on a Mac is for the architecture of this Node.js', () => {
