@@ -44,50 +44,50 @@ AT_FIRST_VERSION(pthread_getspecific);
 AT_FIRST_VERSION(pthread_setspecific);
 AT_FIRST_VERSION(__fxstat);
 
-void *first_dlopen(const char *, int);
-void *first_dlsym(void *, const char *);
-int first_dladdr(const void *, Dl_info *);
-int first_pthread_create(pthread_t *, const pthread_attr_t *, void *(*)(void *), void *);
+void* first_dlopen(const char*, int);
+void* first_dlsym(void*, const char*);
+int first_dladdr(const void*, Dl_info*);
+int first_pthread_create(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
 int first_pthread_detach(pthread_t);
-int first_pthread_join(pthread_t, void **);
-int first_pthread_once(pthread_once_t *, void (*)(void));
-int first_pthread_key_create(pthread_key_t *, void (*)(void *));
+int first_pthread_join(pthread_t, void**);
+int first_pthread_once(pthread_once_t*, void (*)(void));
+int first_pthread_key_create(pthread_key_t*, void (*)(void*));
 int first_pthread_key_delete(pthread_key_t);
-void *first_pthread_getspecific(pthread_key_t);
-int first_pthread_setspecific(pthread_key_t, const void *);
-int first___fxstat(int, int, struct stat *);
+void* first_pthread_getspecific(pthread_key_t);
+int first_pthread_setspecific(pthread_key_t, const void*);
+int first___fxstat(int, int, struct stat*);
 
-HIDDEN void *__wrap_dlopen(const char *file, int mode) { return first_dlopen(file, mode); }
-HIDDEN void *__wrap_dlsym(void *handle, const char *name) { return first_dlsym(handle, name); }
-HIDDEN int __wrap_dladdr(const void *address, Dl_info *info) { return first_dladdr(address, info); }
-HIDDEN int __wrap_pthread_create(pthread_t *thread, const pthread_attr_t *attributes,
-                                 void *(*start)(void *), void *argument) {
+HIDDEN void* __wrap_dlopen(const char* file, int mode) { return first_dlopen(file, mode); }
+HIDDEN void* __wrap_dlsym(void* handle, const char* name) { return first_dlsym(handle, name); }
+HIDDEN int __wrap_dladdr(const void* address, Dl_info* info) { return first_dladdr(address, info); }
+HIDDEN int __wrap_pthread_create(pthread_t* thread, const pthread_attr_t* attributes,
+                                 void* (*start)(void*), void* argument) {
   return first_pthread_create(thread, attributes, start, argument);
 }
 HIDDEN int __wrap_pthread_detach(pthread_t thread) { return first_pthread_detach(thread); }
-HIDDEN int __wrap_pthread_join(pthread_t thread, void **result) {
+HIDDEN int __wrap_pthread_join(pthread_t thread, void** result) {
   return first_pthread_join(thread, result);
 }
-HIDDEN int __wrap_pthread_once(pthread_once_t *once, void (*run)(void)) {
+HIDDEN int __wrap_pthread_once(pthread_once_t* once, void (*run)(void)) {
   return first_pthread_once(once, run);
 }
-HIDDEN int __wrap_pthread_key_create(pthread_key_t *key, void (*destroy)(void *)) {
+HIDDEN int __wrap_pthread_key_create(pthread_key_t* key, void (*destroy)(void*)) {
   return first_pthread_key_create(key, destroy);
 }
 // The C++ runtime asks for this one (weakly) to learn whether threads are linked: they are.
-HIDDEN int __wrap___pthread_key_create(pthread_key_t *key, void (*destroy)(void *)) {
+HIDDEN int __wrap___pthread_key_create(pthread_key_t* key, void (*destroy)(void*)) {
   return first_pthread_key_create(key, destroy);
 }
 HIDDEN int __wrap_pthread_key_delete(pthread_key_t key) { return first_pthread_key_delete(key); }
-HIDDEN void *__wrap_pthread_getspecific(pthread_key_t key) {
+HIDDEN void* __wrap_pthread_getspecific(pthread_key_t key) {
   return first_pthread_getspecific(key);
 }
-HIDDEN int __wrap_pthread_setspecific(pthread_key_t key, const void *value) {
+HIDDEN int __wrap_pthread_setspecific(pthread_key_t key, const void* value) {
   return first_pthread_setspecific(key, value);
 }
 
 // fstat became a symbol of its own in 2.33; before, <sys/stat.h> called __fxstat.
-HIDDEN int __wrap_fstat(int descriptor, struct stat *status) {
+HIDDEN int __wrap_fstat(int descriptor, struct stat* status) {
   return first___fxstat(STAT_VERSION, descriptor, status);
 }
 
@@ -98,7 +98,7 @@ HIDDEN char __wrap___libc_single_threaded = 0;
 // 2.36's arc4random, for std::random_device: the kernel's generator, as 2.36 uses it.
 HIDDEN uint32_t __wrap_arc4random(void) {
   uint32_t value = 0;
-  unsigned char *next = (unsigned char *)&value;
+  unsigned char* next = (unsigned char*)&value;
   size_t left = sizeof value;
   while (left > 0) {
     ssize_t got = getrandom(next, left, 0);
@@ -113,8 +113,8 @@ HIDDEN uint32_t __wrap_arc4random(void) {
 // 2.30's wait with a deadline on a chosen clock, which std::condition_variable uses for
 // steady_clock deadlines. A condition variable waits on the realtime clock unless made otherwise,
 // so a monotonic deadline becomes the same remaining time on the realtime clock.
-HIDDEN int __wrap_pthread_cond_clockwait(pthread_cond_t *condition, pthread_mutex_t *mutex,
-                                         clockid_t clock, const struct timespec *deadline) {
+HIDDEN int __wrap_pthread_cond_clockwait(pthread_cond_t* condition, pthread_mutex_t* mutex,
+                                         clockid_t clock, const struct timespec* deadline) {
   if (clock == CLOCK_REALTIME) return pthread_cond_timedwait(condition, mutex, deadline);
   if (clock != CLOCK_MONOTONIC) return EINVAL;
   struct timespec now;
@@ -133,21 +133,21 @@ HIDDEN int __wrap_pthread_cond_clockwait(pthread_cond_t *condition, pthread_mute
 // the same answer from dl_iterate_phdr, which it used before.
 struct FindRequest {
   uintptr_t address;
-  struct dl_find_object *result;
+  struct dl_find_object* result;
   int found;
 };
 
-static int find_in_object(struct dl_phdr_info *info, size_t size, void *data) {
+static int find_in_object(struct dl_phdr_info* info, size_t size, void* data) {
   (void)size;
-  struct FindRequest *request = data;
+  struct FindRequest* request = data;
   uintptr_t start = UINTPTR_MAX;
   uintptr_t end = 0;
   int contains = 0;
-  void *frames = NULL;
+  void* frames = NULL;
   for (ElfW(Half) index = 0; index < info->dlpi_phnum; ++index) {
-    const ElfW(Phdr) *header = &info->dlpi_phdr[index];
+    const ElfW(Phdr)* header = &info->dlpi_phdr[index];
     uintptr_t from = info->dlpi_addr + header->p_vaddr;
-    if (header->p_type == PT_GNU_EH_FRAME) frames = (void *)from;
+    if (header->p_type == PT_GNU_EH_FRAME) frames = (void*)from;
     if (header->p_type != PT_LOAD) continue;
     uintptr_t to = from + header->p_memsz;
     if (from < start) start = from;
@@ -156,15 +156,15 @@ static int find_in_object(struct dl_phdr_info *info, size_t size, void *data) {
   }
   if (!contains) return 0;
   request->result->dlfo_flags = 0;
-  request->result->dlfo_map_start = (void *)start;
-  request->result->dlfo_map_end = (void *)end;
+  request->result->dlfo_map_start = (void*)start;
+  request->result->dlfo_map_end = (void*)end;
   request->result->dlfo_link_map = NULL;
   request->result->dlfo_eh_frame = frames;
   request->found = 1;
   return 1;
 }
 
-HIDDEN int __wrap__dl_find_object(void *address, struct dl_find_object *result) {
+HIDDEN int __wrap__dl_find_object(void* address, struct dl_find_object* result) {
   struct FindRequest request = {(uintptr_t)address, result, 0};
   dl_iterate_phdr(find_in_object, &request);
   return request.found ? 0 : -1;

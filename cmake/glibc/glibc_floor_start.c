@@ -11,28 +11,28 @@
 #endif
 #define HIDDEN __attribute__((visibility("hidden")))
 
-typedef int MainFunction(int, char **, char **);
+typedef int MainFunction(int, char**, char**);
 
 __asm__(".symver first___libc_start_main, __libc_start_main@" GLIBC_FIRST);
-int first___libc_start_main(MainFunction *, int, char **, MainFunction *, void (*)(void),
-                            void (*)(void), void *);
+int first___libc_start_main(MainFunction*, int, char**, MainFunction*, void (*)(void),
+                            void (*)(void), void*);
 
 // glibc 2.34's start files leave the program's constructors to
 // __libc_start_main@GLIBC_2.34; the first version, the one 2.28 has, runs those it is handed, as
 // the start files of 2.33 and earlier did.
-extern MainFunction *__init_array_start[] HIDDEN;
-extern MainFunction *__init_array_end[] HIDDEN;
+extern MainFunction* __init_array_start[] HIDDEN;
+extern MainFunction* __init_array_end[] HIDDEN;
 
-static int run_constructors(int count, char **arguments, char **environment) {
-  for (MainFunction **each = __init_array_start; each < __init_array_end; ++each) {
+static int run_constructors(int count, char** arguments, char** environment) {
+  for (MainFunction** each = __init_array_start; each < __init_array_end; ++each) {
     (*each)(count, arguments, environment);
   }
   return 0;
 }
 
-HIDDEN int __wrap___libc_start_main(MainFunction *main, int count, char **arguments,
-                                    MainFunction *init, void (*fini)(void),
-                                    void (*rtld_fini)(void), void *stack_end) {
+HIDDEN int __wrap___libc_start_main(MainFunction* main, int count, char** arguments,
+                                    MainFunction* init, void (*fini)(void), void (*rtld_fini)(void),
+                                    void* stack_end) {
   (void)init;
   (void)fini;
   return first___libc_start_main(main, count, arguments, run_constructors, NULL, rtld_fini,
