@@ -4,7 +4,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { buildCommands } = require('./package_manager');
-const { findDeliverables } = require('./prebuilds');
+const { findDeliverables, prebuildPlatform } = require('./prebuilds');
 
 // A packaged Electron app keeps the package inside app.asar, where no program can be started
 // and no add-on loaded; they are in app.asar.unpacked when the app unpacks them (see README).
@@ -12,7 +12,8 @@ function unpackedPath(file) {
   return file.replace(/([\\/])app\.asar([\\/])/, '$1app.asar.unpacked$2');
 }
 
-// A local build first, then the prebuild that fits this machine (see prebuilds.js).
+// A local build first, then the prebuild that fits this machine (see prebuilds.js): so a package
+// whose install script never ran (a package manager that runs none) takes the prebuild too.
 const { dir: out, prebuilt } = findDeliverables({
   packageDir: unpackedPath(path.join(__dirname, '..')),
   platform: process.platform,
@@ -22,9 +23,9 @@ const { dir: out, prebuilt } = findDeliverables({
 });
 
 // CMake writes the platform beside the binaries: "macos" or "simulated"; null without a build.
-// Only macOS has prebuilds.
+// A prebuild calls the platform of its machine: macOS on a Mac, the simulated desktop on Linux.
 function builtPlatform() {
-  if (prebuilt) return 'macos';
+  if (prebuilt) return prebuildPlatform(process.platform);
   try {
     return JSON.parse(fs.readFileSync(path.join(out, 'platform.json'), 'utf8')).platform ?? null;
   } catch {

@@ -9,6 +9,10 @@ const path = require('node:path');
 const kMacosPrebuild = 'darwin-x64+arm64';
 const kAddons = ['ostwick.node', 'insertion.node'];
 const kDeliverables = [...kAddons, 'pelloran'];
+// Linux has the simulated desktop, for an app's CI: the same deliverables, the control module
+// that dictation-native/simulated loads, and the desktop that all of them share.
+const kLinuxArchitectures = ['x64', 'arm64'];
+const kLinuxDeliverables = [...kAddons, 'simdesktop_control.node', 'libsimdesktop.so', 'pelloran'];
 
 // pelloran is built for macOS 12 and later, the add-ons for 11: dyld refuses to start a program
 // built for a newer macOS than the one it runs on. `release` is the kernel's, as os.release()
@@ -29,13 +33,20 @@ function pelloranTooOld(release) {
 
 // The deliverables that can run on the machine, and so are taken from a prebuild.
 function deliverablesFor(platform, release) {
+  if (platform === 'linux') return kLinuxDeliverables;
   return pelloranRunsOn(platform, release) ? kDeliverables : kAddons;
 }
 
-// The prebuild folder that fits `platform`-`arch`, or null when none is made for it: off macOS
-// the simulated desktop is always built from source.
+// The prebuild folder that fits `platform`-`arch`, or null when none is made for it.
 function prebuildFor(platform, arch) {
-  return platform === 'darwin' && (arch === 'arm64' || arch === 'x64') ? kMacosPrebuild : null;
+  if (platform === 'darwin') return arch === 'arm64' || arch === 'x64' ? kMacosPrebuild : null;
+  if (platform === 'linux' && kLinuxArchitectures.includes(arch)) return `linux-${arch}`;
+  return null;
+}
+
+// What a prebuild calls: the macOS frameworks on a Mac, the simulated desktop on Linux.
+function prebuildPlatform(platform) {
+  return platform === 'darwin' ? 'macos' : 'simulated';
 }
 
 // Where the deliverables are in the package at `packageDir`: a local build in build/out first,
@@ -60,7 +71,7 @@ function buildFromSourceAsked(env, name) {
 }
 
 // What the install does: { use: 'prebuild', dir } or { use: 'source', why }, where `why` is the
-// one line to say about not taking a prebuild (null off macOS, where none is made); a prebuild
+// one line to say about not taking a prebuild (null where none is made); a prebuild
 // taken on a Mac too old for pelloran adds `without: 'pelloran'` and the line to say about it.
 // `loads(file)` asks this Node.js to load an add-on: { ok } or { ok: false, reason }.
 function chooseInstall({ packageDir, platform, arch, release, env, name, exists, loads }) {
@@ -68,14 +79,19 @@ function chooseInstall({ packageDir, platform, arch, release, env, name, exists,
   if (folder === null) return { use: 'source', why: null };
   const source = (why) => ({ use: 'source', why: `${name}: building from source: ${why}` });
   if (buildFromSourceAsked(env, name)) return source('npm_config_build_from_source asks for it');
-  // The simulated desktop, for an app's tests on a Mac, has no prebuild.
-  if (env.DICTATION_PLATFORM === 'simulated') return source('DICTATION_PLATFORM=simulated asks for it');
+  // Each prebuild calls one platform; asking for the other is for the build to take up (on a Mac
+  // the simulated desktop for an app's tests; off macOS, the build says why it cannot).
+  const asked = env.DICTATION_PLATFORM;
+  if (asked && asked !== prebuildPlatform(platform)) {
+    return platform === 'darwin' ? source(`DICTATION_PLATFORM=${asked} asks for it`)
+      : { use: 'source', why: null };
+  }
   const dir = path.join(packageDir, 'prebuilds', folder);
   const missing = deliverablesFor(platform, release).find((file) => !exists(path.join(dir, file)));
   if (missing !== undefined) {
     return source(`this package holds no prebuilt ${missing} for ${platform}-${arch}`);
   }
-  for (const addonName of kAddons) {
+  for (const addonName of deliverablesFor(platform, release).filter((file) => file.endsWith('.node'))) {
     const loaded = loads(path.join(dir, addonName));
     if (!loaded.ok) {
       return source(`the prebuilt add-on does not load in this Node.js (${loaded.reason})`);
@@ -89,6 +105,7 @@ function chooseInstall({ packageDir, platform, arch, release, env, name, exists,
 }
 
 module.exports = {
-  kMacosPrebuild, kAddons, kDeliverables, prebuildFor, findDeliverables, buildFromSourceAsked, chooseInstall,
+  kMacosPrebuild, kAddons, kDeliverables, kLinuxArchitectures, kLinuxDeliverables, prebuildFor,
+  prebuildPlatform, findDeliverables, buildFromSourceAsked, chooseInstall,
   pelloranRunsOn, pelloranTooOld,
 };

@@ -5,6 +5,7 @@ const { execFileSync } = require('node:child_process');
 const { missingBuildTools, missingToolsMessage } = require('./build-tools');
 const { installPlatform, installedAsDependency, keepOnlyOut } = require('./install-build');
 const { dropPelloranThatCannotRun, sourceDefines, usePrebuild } = require('./install-prebuild');
+const fs = require('node:fs');
 const path = require('node:path');
 const os = require('node:os');
 
@@ -21,6 +22,16 @@ function quietBuilds(on) {
   quietByDefault = on;
 }
 
+// CMake cannot change the toolchain of a configured folder; one made with another starts anew.
+function startAnewForToolchain(binary, toolchain) {
+  const cache = path.join(binary, 'CMakeCache.txt');
+  if (toolchain === undefined || !fs.existsSync(cache)) return;
+  const lines = fs.readFileSync(cache, 'utf8').split('\n');
+  if (!lines.some((line) => /^CMAKE_TOOLCHAIN_FILE:\w+=/.test(line) && line.endsWith(`=${toolchain}`))) {
+    fs.rmSync(binary, { recursive: true, force: true });
+  }
+}
+
 // `platform` picks what the code calls (macos or simulated; CMake's default when omitted), and
 // `define` adds cache entries, such as a toolchain file for a cross build.
 function build({
@@ -28,6 +39,7 @@ function build({
   quiet = quietByDefault,
 } = {}) {
   const binary = path.join(root, dir);
+  startAnewForToolchain(binary, define.CMAKE_TOOLCHAIN_FILE);
   const run = (args) => {
     if (!quiet) return execFileSync('cmake', args, { cwd: root, stdio: 'inherit' });
     try {

@@ -1,7 +1,8 @@
 'use strict';
-// The install's first step on a Mac: take the prebuilt deliverables when they fit this machine
-// and load in this Node.js, so that nothing is compiled; otherwise say in one line why a build
-// from source follows. Off macOS it says nothing and the build from source follows as always.
+// The install's first step: take the prebuilt deliverables when they fit this machine (a Mac, or
+// Linux x64 or arm64 with the simulated desktop) and load in this Node.js, so that nothing is
+// compiled; otherwise say in one line why a build from source follows. Where no prebuild is made
+// it says nothing and the build from source follows as always.
 const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
@@ -28,22 +29,23 @@ function loadsInChild(file) {
 const hostRelease = () => (process.platform === 'darwin' ? os.release() : undefined);
 
 // Whether the install takes the prebuild, for the machine this Node.js runs on.
+// A clone builds from source, silently: its prebuilds, if `npm run prebuild` made any, were made
+// from its sources as they were then, and its developer is changing them.
 function usePrebuild({
   platform = process.platform, arch = process.arch, release = hostRelease(), env = process.env,
+  packageDir = root,
 } = {}) {
+  if (!installedAsDependency(packageDir)) return false;
   const choice = chooseInstall({
-    packageDir: root, platform, arch, release, env, name, exists: fs.existsSync,
-    loads: loadsInChild,
+    packageDir, platform, arch, release, env, name, exists: fs.existsSync, loads: loadsInChild,
   });
   if (choice.use === 'prebuild') {
     // lib/ takes a local build first: one left by an earlier install (a simulated one, say)
-    // would hide the prebuild. A clone keeps its own.
-    if (installedAsDependency(root)) {
-      fs.rmSync(path.join(root, 'build'), { recursive: true, force: true });
-      // A pelloran that cannot start here is not left for anyone to start.
-      if (choice.without) fs.rmSync(path.join(choice.dir, choice.without), { force: true });
-    }
-    console.log(`${name}: using the prebuilt binaries in ${path.relative(root, choice.dir)}`);
+    // would hide the prebuild.
+    fs.rmSync(path.join(packageDir, 'build'), { recursive: true, force: true });
+    // A pelloran that cannot start here is not left for anyone to start.
+    if (choice.without) fs.rmSync(path.join(choice.dir, choice.without), { force: true });
+    console.log(`${name}: using the prebuilt binaries in ${path.relative(packageDir, choice.dir)}`);
     if (choice.why) console.log(choice.why);
     return true;
   }

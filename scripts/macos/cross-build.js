@@ -1,7 +1,6 @@
 'use strict';
 // The macOS cross build: the project's own CMake files with cmake/toolchains/macos.cmake (clang,
 // lld and LLVM's tools, the SDK as sysroot), one build folder for each architecture.
-const fs = require('node:fs');
 const path = require('node:path');
 const { build, root } = require('../build');
 
@@ -12,16 +11,8 @@ const kArchitectures = ['arm64', 'x86_64'];
 // Builds into build-macos/<name>; returns its out folder. `platform` is macos for the shipped
 // deliverables (nothing of the simulated desktop is built then) or simulated.
 function crossBuild({ sdk, arch, name = arch, platform = 'macos', tests = false, define = {} }) {
-  const dir = path.join('build-macos', name);
-  // CMake cannot change the toolchain of a configured folder; one made with another starts anew.
-  const cache = path.join(root, dir, 'CMakeCache.txt');
-  if (fs.existsSync(cache) &&
-      !fs.readFileSync(cache, 'utf8').split('\n').some((line) =>
-        /^CMAKE_TOOLCHAIN_FILE:\w+=/.test(line) && line.endsWith(`=${toolchain}`))) {
-    fs.rmSync(path.join(root, dir), { recursive: true, force: true });
-  }
   return build({
-    dir, platform, tests,
+    dir: path.join('build-macos', name), platform, tests,
     define: { CMAKE_TOOLCHAIN_FILE: toolchain, MACOS_SDK: sdk, MACOS_ARCH: arch, ...define },
   });
 }

@@ -1,5 +1,5 @@
 'use strict';
-// `npm run prebuild`: the shipped deliverables cross built for arm64 and x86_64, each pair
+// The macOS part of `npm run prebuild` (../prebuild.js): the shipped deliverables cross built for arm64 and x86_64, each pair
 // merged into one universal binary with llvm-lipo, in prebuilds/darwin-x64+arm64/ (the layout
 // node-gyp-build reads), where a Mac's install takes them instead of compiling. The loader
 // check then reads every slice; a prebuild that fails it is removed, never shipped.
@@ -37,8 +37,6 @@ function makeUniversal(sdk, out) {
   return slices;
 }
 
-module.exports = { makeUniversal, mergeSlices };
-
 // Makes the prebuilds; returns the exit status.
 function main() {
   const found = macosSdk(path.join(root, 'build-macos', 'sdk'));
@@ -67,5 +65,7 @@ function main() {
   console.log(`# ${path.relative(root, out)}: ${kDeliverables.join(', ')}`);
   return 0;
 }
+
+module.exports = { makeUniversal, mergeSlices, main };
 
 if (require.main === module) process.exitCode = main();

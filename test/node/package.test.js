@@ -318,7 +318,7 @@ test('what is published is what a consumer builds and loads, and nothing else', 
   assert.strictEqual(result.status, 0, result.stderr);
   const files = JSON.parse(result.stdout)[0].files.map((file) => file.path);
   // The prebuilds are there after `npm run prebuild` (a release), never otherwise.
-  const shipped = /^(lib\/|native\/|cmake\/|CMakeLists\.txt$|scripts\/(build|build-tools|install-build|install-prebuild)\.js$|README\.md$|package\.json$|prebuilds\/darwin-x64\+arm64\/(ostwick\.node|insertion\.node|pelloran)$)/;
+  const shipped = /^(lib\/|native\/|cmake\/|CMakeLists\.txt$|scripts\/(build|build-tools|install-build|install-prebuild)\.js$|README\.md$|package\.json$|prebuilds\/darwin-x64\+arm64\/(ostwick\.node|insertion\.node|pelloran)$|prebuilds\/linux-(x64|arm64)\/(ostwick\.node|insertion\.node|simdesktop_control\.node|libsimdesktop\.so|pelloran|platform\.json)$)/;
   assert.deepStrictEqual(files.filter((file) => !shipped.test(file)), []);
   for (const needed of ['lib/index.js', 'lib/index.d.ts', 'CMakeLists.txt', 'scripts/build.js',
     'scripts/install-prebuild.js', 'lib/prebuilds.js',

@@ -84,10 +84,11 @@ test('DICTATION_PLATFORM picks the platform that the install configures, and a M
   }
 });
 
-test('a package installed from its tarball keeps only build/out, which loads', { timeout: 600000 }, (t) => {
+test('a package built from source at install from its tarball keeps only build/out, which loads', { timeout: 600000 }, (t) => {
   const dir = temporary('dictation-tarball-');
   t.after(() => fs.rmSync(dir, { recursive: true, force: true }));
-  const env = cleanEnvironment();
+  // With --build-from-source, as a package with prebuilds for this machine takes them instead.
+  const env = cleanEnvironment({ npm_config_build_from_source: 'true' });
   const npm = process.platform === 'win32' ? 'npm.cmd' : 'npm';
   const packed = spawnSync(npm, ['pack', '--json', '--ignore-scripts', '--pack-destination', dir], {
     cwd: repository, encoding: 'utf8', env,

@@ -9,7 +9,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { chooseInstall, findDeliverables, prebuildFor } = require('../../lib/prebuilds');
-const { dropPelloranThatCannotRun, loadsInChild, sourceDefines } = require('../../scripts/install-prebuild');
+const { dropPelloranThatCannotRun, loadsInChild, sourceDefines, usePrebuild } = require('../../scripts/install-prebuild');
 const { installPackage } = require('./support/installed_package');
 
 const asMac = path.join(__dirname, 'support', 'as_mac.js');
@@ -19,16 +19,24 @@ const prebuilt = path.join(packageDir, 'prebuilds', 'darwin-x64+arm64');
 // The add-ons, then pelloran.
 const addons = [path.join(prebuilt, 'ostwick.node'), path.join(prebuilt, 'insertion.node')];
 const shipped = [...addons, path.join(prebuilt, 'pelloran')];
+// The Linux prebuild: the simulated desktop, with the control module and the desktop's library.
+const linuxPrebuilt = (arch) => path.join(packageDir, 'prebuilds', `linux-${arch}`);
+const linuxFiles = (arch) => ['ostwick.node', 'insertion.node', 'simdesktop_control.node',
+  'libsimdesktop.so', 'pelloran'].map((name) => path.join(linuxPrebuilt(arch), name));
+const linuxModules = (arch) => linuxFiles(arch).filter((file) => file.endsWith('.node'));
 const existsIn = (files) => (file) => files.includes(file);
 const loads = () => ({ ok: true });
 
-test('the prebuild folder fits both of Apple\'s architectures and nothing else', () => {
+test('the prebuild folder fits both of Apple\'s architectures, Linux x64 and arm64, and nothing else', () => {
   const cases = [
     ['darwin', 'arm64', 'darwin-x64+arm64'],
     ['darwin', 'x64', 'darwin-x64+arm64'],
     ['darwin', 'ia32', null],
-    ['linux', 'x64', null],
-    ['linux', 'arm64', null],
+    ['linux', 'x64', 'linux-x64'],
+    ['linux', 'arm64', 'linux-arm64'],
+    ['linux', 'arm', null],
+    ['linux', 'ia32', null],
+    ['freebsd', 'x64', null],
     ['win32', 'x64', null],
   ];
   for (const [platform, arch, expected] of cases) {
@@ -42,8 +50,33 @@ test('the install takes a prebuild that fits and loads, and otherwise says why i
       expected: { use: 'prebuild', dir: prebuilt } },
     { name: 'Intel Mac, prebuild present', platform: 'darwin', arch: 'x64', files: shipped,
       expected: { use: 'prebuild', dir: prebuilt } },
-    { name: 'Linux: the simulated desktop from source, silently', platform: 'linux', arch: 'x64',
-      files: shipped, expected: { use: 'source', why: null } },
+    { name: 'Linux without its prebuild: from source, and says why', platform: 'linux', arch: 'x64',
+      files: shipped,
+      expected: { use: 'source', why: 'dictation-native: building from source: this package holds no prebuilt ostwick.node for linux-x64' } },
+    { name: 'Linux x64, prebuild present', platform: 'linux', arch: 'x64', files: linuxFiles('x64'),
+      asked: linuxModules('x64'), expected: { use: 'prebuild', dir: linuxPrebuilt('x64') } },
+    { name: 'Linux arm64, prebuild present', platform: 'linux', arch: 'arm64',
+      files: linuxFiles('arm64'), asked: linuxModules('arm64'),
+      expected: { use: 'prebuild', dir: linuxPrebuilt('arm64') } },
+    { name: 'Linux: the other architecture\'s prebuild only', platform: 'linux', arch: 'arm64',
+      files: linuxFiles('x64'),
+      expected: { use: 'source', why: 'dictation-native: building from source: this package holds no prebuilt ostwick.node for linux-arm64' } },
+    { name: 'Linux: a prebuild without the simulated desktop\'s library', platform: 'linux',
+      arch: 'x64', files: linuxFiles('x64').filter((file) => !file.endsWith('.so')),
+      expected: { use: 'source', why: 'dictation-native: building from source: this package holds no prebuilt libsimdesktop.so for linux-x64' } },
+    { name: 'Linux: the prebuild is simulated, as asked', platform: 'linux', arch: 'x64',
+      files: linuxFiles('x64'), env: { DICTATION_PLATFORM: 'simulated' }, asked: linuxModules('x64'),
+      expected: { use: 'prebuild', dir: linuxPrebuilt('x64') } },
+    // The build says that macOS builds on a Mac only.
+    { name: 'Linux: macos asked for', platform: 'linux', arch: 'x64', files: linuxFiles('x64'),
+      env: { DICTATION_PLATFORM: 'macos' }, expected: { use: 'source', why: null } },
+    { name: 'Linux: build from source asked', platform: 'linux', arch: 'arm64',
+      files: linuxFiles('arm64'), env: { npm_config_build_from_source: 'true' },
+      expected: { use: 'source', why: 'dictation-native: building from source: npm_config_build_from_source asks for it' } },
+    { name: 'Linux: the control module does not load', platform: 'linux', arch: 'x64',
+      files: linuxFiles('x64'), asked: linuxModules('x64'),
+      loads: (file) => (file.endsWith('simdesktop_control.node') ? { ok: false, reason: 'Error: libsimdesktop.so: cannot open shared object file' } : { ok: true }),
+      expected: { use: 'source', why: 'dictation-native: building from source: the prebuilt add-on does not load in this Node.js (Error: libsimdesktop.so: cannot open shared object file)' } },
     { name: 'build from source asked', platform: 'darwin', arch: 'arm64', files: shipped,
       env: { npm_config_build_from_source: 'true' },
       expected: { use: 'source', why: 'dictation-native: building from source: npm_config_build_from_source asks for it' } },
@@ -110,12 +143,16 @@ test('lib takes a local build first, then the prebuild that fits the machine', (
     ['darwin', 'arm64', [shipped[2]], local],
     ['darwin', 'arm64', [], local],
     ['linux', 'x64', shipped, local],
+    ['linux', 'x64', linuxFiles('x64'), linuxPrebuilt('x64')],
+    ['linux', 'arm64', linuxFiles('arm64'), linuxPrebuilt('arm64')],
+    ['linux', 'arm64', linuxFiles('x64'), local],
+    ['linux', 'x64', [local, ...linuxFiles('x64')], local],
     ['darwin', 'arm64', addons, prebuilt, '20.6.0'],  // macOS 11 runs no pelloran
     ['darwin', 'arm64', addons, local, '21.1.0'],
   ];
   for (const [platform, arch, files, expected, release] of cases) {
     const found = findDeliverables({ packageDir, platform, arch, release, exists: existsIn(files) });
-    assert.deepStrictEqual(found, { dir: expected, prebuilt: expected === prebuilt },
+    assert.deepStrictEqual(found, { dir: expected, prebuilt: expected !== local },
                            `${platform}-${arch} with ${files.length} files`);
   }
 });
@@ -132,6 +169,22 @@ test('the load check loads the add-on in another Node.js and names the loader\'s
   const fine = path.join(dir, 'fine.js');
   fs.writeFileSync(fine, 'module.exports = 1;\n');
   assert.deepStrictEqual(loadsInChild(fine), { ok: true });
+});
+
+test('a clone builds from source, silently, even with prebuilds that fit', (t) => {
+  const clone = fs.mkdtempSync(path.join(os.tmpdir(), 'dictation-clone-'));
+  t.after(() => fs.rmSync(clone, { recursive: true, force: true }));
+  for (const arch of ['x64', 'arm64']) {
+    const dir = path.join(clone, 'prebuilds', `linux-${arch}`);
+    fs.mkdirSync(dir, { recursive: true });
+    for (const file of linuxFiles(arch)) fs.writeFileSync(path.join(dir, path.basename(file)), '');
+  }
+  const lines = [];
+  t.mock.method(console, 'log', (line) => lines.push(line));
+  for (const arch of ['x64', 'arm64']) {
+    assert.strictEqual(usePrebuild({ platform: 'linux', arch, env: {}, packageDir: clone }), false);
+  }
+  assert.deepStrictEqual(lines, []);
 });
 
 test('a build from source on a Mac is for the architecture of this Node.js', () => {

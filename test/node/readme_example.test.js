@@ -4,36 +4,10 @@
 // and, with a wrong expectation, as the failing test that someone copying it will write.
 const test = require('node:test');
 const assert = require('node:assert');
-const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const path = require('node:path');
-const { installPackage, repository } = require('./support/installed_package');
-
-// The section's first block is the test, the second the imports that begin its ES module form,
-// the third a test of insertion for the same file.
-function readmeExample() {
-  const readme = fs.readFileSync(path.join(repository, 'README.md'), 'utf8');
-  const section = readme.slice(readme.indexOf("## Testing your app's dictation flow"));
-  const blocks = [...section.matchAll(/```js\n([\s\S]*?)```/g)].map((match) => match[1]);
-  assert.ok(blocks.length >= 3, 'the section has the tests and the ES module imports');
-  const [dictation, imports, insertion] = blocks;
-  const commonJs = `${dictation}\n${insertion}`;
-  const requires = /^(?:const .* = require\(.*\);\n)+/m;
-  assert.match(commonJs, requires);
-  return { commonJs, esm: commonJs.replace(requires, imports) };
-}
-
-// Runs `node --test file` in the app; returns its status, output and how long it took.
-function runTest(app, file) {
-  // A test runner's child reports to its parent runner, not as a runner of its own.
-  const env = { ...process.env };
-  delete env.NODE_TEST_CONTEXT;
-  const began = Date.now();
-  const result = spawnSync(process.execPath, ['--test', file], {
-    cwd: app, encoding: 'utf8', timeout: 60000, env,
-  });
-  return { ...result, seconds: (Date.now() - began) / 1000, output: result.stdout + result.stderr };
-}
+const { installPackage } = require('./support/installed_package');
+const { readmeExample, runTest } = require('./support/readme_example');
 
 const { commonJs, esm } = readmeExample();
 
