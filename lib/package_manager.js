@@ -52,6 +52,7 @@ function packageManager(env, packageDir, { readFile = fs.readFileSync, exists = 
   const modulesDir = path.dirname(packageDir);
   if (exists(path.join(modulesDir, '.yarn-state.yml'))) return { name: 'yarn', major: agentMajor('yarn') || 2 };
   if (exists(path.join(modulesDir, '.yarn-integrity'))) return { name: 'yarn', major: 1 };
+  if (agent?.[1] === 'pnpm') return { name: 'pnpm', major: Number(agent[2]), selector: kName };
   if (agent) return { name: agent[1], major: Number(agent[2]) };
   return { name: 'npm', major: 0 };
 }

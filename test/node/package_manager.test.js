@@ -58,6 +58,12 @@ const kCases = [
     build: '`yarn rebuild dictation-native` once package.json has ' +
            '`"dependenciesMeta": { "dictation-native": { "built": true } }`',
     rebuild: '`yarn rebuild dictation-native`' },
+  { name: 'pnpm by its user agent alone', env: agent('pnpm/10.34.10'), dir: hoisted,
+    is: { name: 'pnpm', major: 10, selector: 'dictation-native' },
+    build: '`pnpm approve-builds`, choosing dictation-native, which builds it (or, without the ' +
+           'prompt, `\'dictation-native\': true` under allowBuilds in pnpm-workspace.yaml, then ' +
+           '`pnpm rebuild dictation-native`)',
+    rebuild: '`pnpm rebuild dictation-native`' },
   { name: 'yarn 1 by hand', env: {}, dir: hoisted, files: { [path.join(modules, '.yarn-integrity')]: '{}' },
     is: { name: 'yarn', major: 1 },
     build: '`npm rebuild dictation-native`', rebuild: '`npm rebuild dictation-native`' },
