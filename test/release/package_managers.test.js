@@ -74,10 +74,12 @@ function managers({ spec, selector, node22 }) {
     {
       name: 'pnpm 12', node, command: (args) => [pnpm12, args],
       add: ['add', spec], ci: ['install', '--frozen-lockfile'],
-      // It installs the package, then fails the install for the build it did not run.
+      // It installs the package, then fails the install for the build it did not run, also
+      // where a prebuild leaves nothing to build: then the README says to deny the build.
       ignoredBuildFails: true,
       advice: [`\`pnpm approve-builds ${selector}\`, which builds it`],
       approve: [{ run: ['approve-builds', selector] }],
+      deny: [{ run: ['approve-builds', `!${selector}`] }],
     },
     {
       name: 'yarn 1', node, runsScript: true,
@@ -114,6 +116,30 @@ function environment(node, extra = {}) {
     .filter((dir) => dir !== '' && !/node_modules[\\/]\.bin|node-gyp-bin/.test(dir));
   env.PATH = [path.dirname(node), ...rest].join(path.delimiter);
   return { ...env, ...extra };
+}
+
+// The registry answers: without it the installs below must fail, whatever the caches hold.
+async function registryAnswers() {
+  const response = await fetch(new URL('node-addon-api', kRegistry), { signal: AbortSignal.timeout(30000) });
+  assert.strictEqual(response.status, 200, `${kRegistry} answers`);
+  assert.strictEqual((await response.json()).name, 'node-addon-api');
+}
+
+// Every address in the app's lockfile is the npm registry's (pnpm and yarn 4 write none).
+function assertOnlyRegistry(app) {
+  for (const lockfile of ['package-lock.json', 'pnpm-lock.yaml', 'yarn.lock']) {
+    const file = path.join(app, lockfile);
+    if (!fs.existsSync(file)) continue;
+    for (const [url] of fs.readFileSync(file, 'utf8').matchAll(/https?:\/\/[^\s"'#]+/g)) {
+      assert.ok(url.startsWith(kRegistry), `${lockfile} names ${url}`);
+    }
+  }
+}
+
+// What the manager itself said about the install script, in one line.
+function notice(output) {
+  return output.split('\n').map((line) => line.replace(/[│╭╰─]/g, '').trim())
+    .find((line) => /install scripts|Ignored build scripts|ERR_PNPM_IGNORED_BUILDS|YN0004|YN0007/.test(line)) ?? 'nothing';
 }
 
 // Runs a program to its end: { status, output }, stdout and stderr together.
@@ -164,6 +190,7 @@ async function approve(app, step, pm) {
 test('the tarball installs into a fresh app with each pinned package manager, and its tests pass', {
   timeout: 30 * 60 * 1000, concurrency: true,
 }, async (t) => {
+  await registryAnswers();
   const root = fs.mkdtempSync(path.join(os.tmpdir(), 'dictation-managers-'));
   t.after(() => fs.rmSync(root, { recursive: true, force: true }));
   const [packed] = JSON.parse(execFileSync('npm', ['pack', '--json', '--ignore-scripts',
@@ -186,9 +213,12 @@ test('the tarball installs into a fresh app with each pinned package manager, an
     const installed = await pm(manager.add);
     const ignored = manager.ignoredBuildFails && /ERR_PNPM_IGNORED_BUILDS/.test(installed.output);
     assert.ok(installed.status === 0 || ignored, `the install:\n${installed.output}`);
+    assertOnlyRegistry(app);
+    t.diagnostic(`${manager.name}: the install says: ${notice(installed.output)}`);
     const first = await pm(['test']);
     if (first.status === 0) {
       t.diagnostic(`${manager.name}: the app's tests pass after the install alone`);
+      if (ignored) for (const step of manager.deny) await approve(app, step, pm);
     } else {
       // The manager ran no build: the Error says what to do, for this manager.
       assert.ok(!manager.runsScript, `${manager.name} runs the install script:\n${installed.output}\n${first.output}`);
