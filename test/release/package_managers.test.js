@@ -2,11 +2,11 @@
 // The packed tarball installed into a fresh app with each package manager that package.json pins
 // (npm 11 and 12, pnpm 10 and 12, yarn 1 and 4), from the npm registry, and the README's app test
 // run with that manager, as an app developer would run them. Where the manager did not run the
-// install script and the package has no build it can use, the test's failure names that
-// manager's command, and following it makes the test pass; then the app, with what the approval
-// wrote, installs on CI from its lockfile and passes again. The managers run at once, each in an
-// app of its own; their caches are the user's. Without the registry the installs fail, and so
-// does this test.
+// install script and the package has no build it can use, the app test's failure names that
+// manager's command, and following it makes the app test pass; then the app, with what the
+// approval wrote, installs on CI from its lockfile and passes again. The managers run at once,
+// each in an app of its own; their caches are the user's. A registry that does not answer fails
+// this test.
 const test = require('node:test');
 const assert = require('node:assert');
 const { execFileSync, spawn } = require('node:child_process');
@@ -18,7 +18,6 @@ const { otherNode } = require('../../scripts/other-nodes');
 const repository = path.join(__dirname, '..', '..');
 const modules = path.join(repository, 'node_modules');
 const kRegistry = 'https://registry.npmjs.org/';
-const kRebuildYarn = '`yarn rebuild dictation-native`';
 
 // The README's app test for Linux CI, as the app's own test file.
 function readmeAppTest() {
@@ -93,7 +92,7 @@ function managers({ spec, selector, node22 }) {
       add: ['add', `dictation-native@${spec}`], ci: ['install', '--immutable'],
       // Its default registry is an alias of npm's; this names npm's, and sends no telemetry.
       config: { '.yarnrc.yml': `npmRegistryServer: "${kRegistry}"\nenableTelemetry: false\n` },
-      advice: [`${kRebuildYarn} once package.json has ` +
+      advice: ['`yarn rebuild dictation-native` once package.json has ' +
         '`"dependenciesMeta": { "dictation-native": { "built": true } }`'],
       approve: [{ edit: (pkg) => ({ ...pkg, dependenciesMeta: { 'dictation-native': { built: true } } }) },
         { run: ['rebuild', 'dictation-native'] }],
