@@ -136,6 +136,11 @@ async function everySuite(run, { makeBuild = build, suites = nodeSuites() } = {}
   await run.program('release tarball', process.execPath, ['--test', path.join('test', 'release', 'tarball.test.js')],
     { cwd: root, counts: nodeCounts });
 
+  // A packed tarball installed into a fresh app with each pinned package manager (test/release/).
+  console.log('\n# package managers');
+  await run.program('package managers', process.execPath,
+    ['--test', path.join('test', 'release', 'package_managers.test.js')], { cwd: root, counts: nodeCounts });
+
   // The stress suites (test/stress/, scripts/stress.js) in their bounded form: against both
   // builds above, and the worker cases once more in a ThreadSanitizer build (build-tsan/).
   // `npm run stress` runs them longer.

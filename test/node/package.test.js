@@ -79,10 +79,12 @@ test('without a build, importing works and the first use says what was tried and
     const seen = runInApp(installed.app, name, source);
     assert.match(seen.error, /the add-on is not built/, name);
     assert.ok(seen.error.includes(`tried ${addonPath}`), seen.error);
-    assert.ok(seen.error.includes('Build it with `npm rebuild dictation-native`.'), seen.error);
+    // Started by hand, the host cannot tell which npm installed the package.
+    const byHand = 'Build it with `npm rebuild dictation-native` (with npm 12 or later, ' +
+      '`npm install-scripts approve dictation-native` first).';
+    assert.ok(seen.error.includes(byHand), seen.error);
     assert.strictEqual(seen.targetError, 'dictation-native: the add-on is not built (tried ' +
-      `${path.join(installed.packageDir, 'build', 'out', 'insertion.node')}). ` +
-      'Build it with `npm rebuild dictation-native`.', name);
+      `${path.join(installed.packageDir, 'build', 'out', 'insertion.node')}). ${byHand}`, name);
     // Off macOS the package can only be simulated, built or not.
     assert.strictEqual(seen.isSimulated, process.platform !== 'darwin', name);
   }
@@ -95,8 +97,14 @@ const kPackageManagers = [
   { agent: 'npm/12.0.0 node/v24.1.0 darwin arm64 workspaces/false ci/github-actions',
     command: '`npm install-scripts approve dictation-native`, then `npm rebuild dictation-native`' },
   { agent: 'pnpm/10.12.1 npm/? node/v22.12.0 linux x64',
-    command: '`pnpm approve-builds dictation-native` (once it is approved, `pnpm rebuild dictation-native`)' },
-  { agent: 'yarn/4.5.0 npm/? node/v22.12.0 linux x64', command: '`yarn rebuild dictation-native`' },
+    command: '`pnpm approve-builds`, choosing dictation-native, which builds it (or, without the ' +
+             'prompt, `\'dictation-native\': true` under allowBuilds in pnpm-workspace.yaml, then ' +
+             '`pnpm rebuild dictation-native`)' },
+  { agent: 'pnpm/12.29.0 npm/? node/v22.24.0 linux x64',
+    command: '`pnpm approve-builds dictation-native`, which builds it' },
+  { agent: 'yarn/4.5.0 npm/? node/v22.12.0 linux x64',
+    command: '`yarn rebuild dictation-native` once package.json has ' +
+             '`"dependenciesMeta": { "dictation-native": { "built": true } }`' },
   { agent: 'yarn/1.22.22 npm/? node/v20.18.0 linux x64', command: '`npm rebuild dictation-native`' },
 ];
 
@@ -111,7 +119,7 @@ test('the missing build names the command of the package manager that runs the a
   const pnpm = installPackage({ within: path.join('node_modules', '.pnpm', 'dictation-native@0.1.0'), out: null });
   t.after(pnpm.remove);
   const seen = runInApp(pnpm.app, 'probe.cjs', cjs);
-  assert.match(seen.error, /Build it with `pnpm approve-builds dictation-native`/);
+  assert.match(seen.error, /Build it with `pnpm approve-builds`, choosing dictation-native, /);
 });
 
 test('a build that cannot be loaded says so, with the loader\'s reason and the command', (t) => {

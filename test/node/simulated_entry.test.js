@@ -453,5 +453,6 @@ try { require('dictation-native/simulated'); } catch (error) { console.log(error
 `, partial.app);
   const control = path.join(partial.packageDir, 'build', 'out', 'simdesktop_control.node');
   assert.strictEqual(message, `dictation-native/simulated: the package is not built (tried ${control}). ` +
-                              'Build it with `npm rebuild dictation-native`.');
+                              'Build it with `npm rebuild dictation-native` (with npm 12 or later, ' +
+                              '`npm install-scripts approve dictation-native` first).');
 });
