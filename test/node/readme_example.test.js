@@ -7,7 +7,7 @@ const assert = require('node:assert');
 const fs = require('node:fs');
 const path = require('node:path');
 const { installPackage } = require('./support/installed_package');
-const { readmeExample, runTest } = require('./support/readme_example');
+const { readmeExample, firstScreenExample, runTest } = require('./support/readme_example');
 
 const { commonJs, esm } = readmeExample();
 
@@ -27,6 +27,15 @@ test("the README's example test passes as CommonJS and as an ES module, in eithe
     assert.strictEqual(result.status, 0, `${type} ${file}:\n${result.output}`);
     assert.match(result.stdout, /# pass 2\b/);
   }
+});
+
+test("the README's first screen's example test passes as it stands", (t) => {
+  const installed = installPackage();
+  t.after(installed.remove);
+  fs.writeFileSync(path.join(installed.app, 'dictation.test.cjs'), firstScreenExample());
+  const result = runTest(installed.app, 'dictation.test.cjs');
+  assert.strictEqual(result.status, 0, result.output);
+  assert.match(result.stdout, /# pass 1\b/);
 });
 
 // What a developer gets wrong first: an expected text, or how many events come.

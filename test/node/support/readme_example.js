@@ -1,5 +1,5 @@
 'use strict';
-// The README's example of an app's own test of its dictation flow, as an app's test file, and
+// The README's examples of an app's own test of its dictation flow, as an app's test file, and
 // `node --test` run in an app's folder: for the suite that checks the example, and for the
 // release test that runs it against the installed tarball.
 const assert = require('node:assert');
@@ -23,6 +23,17 @@ function readmeExample() {
   return { commonJs, esm: commonJs.replace(requires, imports) };
 }
 
+// The first screen's shorter example: the one block of its section "Testing it on CI".
+function firstScreenExample() {
+  const readme = fs.readFileSync(path.join(repository, 'README.md'), 'utf8');
+  const start = readme.indexOf('## Testing it on CI\n');
+  assert.ok(start >= 0, 'the README has the section "Testing it on CI"');
+  const section = readme.slice(start, readme.indexOf('\n## ', start + 1));
+  const block = /```js\n([\s\S]*?)```/.exec(section);
+  assert.ok(block, 'the section has its test');
+  return block[1];
+}
+
 // Runs `node --test file` in the app; returns its status, output and how long it took. `env`
 // replaces the environment.
 function runTest(app, file, env = process.env) {
@@ -36,4 +47,4 @@ function runTest(app, file, env = process.env) {
   return { ...result, seconds: (Date.now() - began) / 1000, output: result.stdout + result.stderr };
 }
 
-module.exports = { readmeExample, runTest };
+module.exports = { readmeExample, firstScreenExample, runTest };
