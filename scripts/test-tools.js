@@ -1,6 +1,7 @@
 'use strict';
-// What `npm test` needs on top of what the install needs: GoogleTest for the C++ unit tests and,
-// for the macOS cross build off macOS (MACOS_SDK given), clang, lld and LLVM's binary tools.
+// What `npm test` needs on top of what the install needs: GoogleTest for the C++ unit tests;
+// for the macOS cross build off macOS (MACOS_SDK given), clang, lld and LLVM's binary tools; and
+// on Linux, Debian's arm64 cross compiler, for the release's Linux prebuilds.
 // Each is asked for before anything is built, so that a missing one is named with the line that
 // installs it, instead of ending in CMake's "Could NOT find GTest" half way through.
 const { spawnSync } = require('node:child_process');
@@ -18,10 +19,15 @@ const kInstall = {
   clang: { what: 'clang, for the macOS cross build', debian: 'apt-get install clang' },
   lld: { what: 'lld (ld64.lld), for the macOS cross build', debian: 'apt-get install lld' },
   llvm: { what: "LLVM's binary tools (llvm-ar), for the macOS cross build", debian: 'apt-get install llvm' },
+  arm64: {
+    what: 'the arm64 cross compiler, for the Linux arm64 prebuild of the release',
+    debian: 'apt-get install g++-aarch64-linux-gnu libc6-dev-arm64-cross',
+  },
 };
 
 // The whole set, as the README gives it.
-const kEverything = 'Debian or Ubuntu: apt-get install cmake make g++ libgtest-dev clang lld llvm. ' +
+const kEverything = 'Debian or Ubuntu: apt-get install cmake make g++ libgtest-dev clang lld llvm ' +
+                    'g++-aarch64-linux-gnu libc6-dev-arm64-cross. ' +
                     'macOS: brew install cmake googletest.';
 
 const runs = (command, args) => {
@@ -50,11 +56,12 @@ function findsGTest() {
 
 const anyRuns = (names) => names.some((name) => runs(name, ['--version']));
 
-// `findGTest` and `crossBuild` are what a test of this file replaces.
+// `findGTest`, `crossBuild` and `linuxPrebuilds` are what a test of this file replaces.
 function missingTestTools({
   env = process.env,
   findGTest = findsGTest,
   crossBuild = Boolean(env.MACOS_SDK) && process.platform !== 'darwin',
+  linuxPrebuilds = process.platform === 'linux',
 } = {}) {
   const build = missingBuildTools(env);
   if (build.length > 0) return { build, test: [] };
@@ -65,6 +72,7 @@ function missingTestTools({
     if (!anyRuns(['ld64.lld', 'ld64.lld-14', '/usr/lib/llvm-14/bin/ld64.lld'])) test.push('lld');
     if (!anyRuns(['llvm-ar', 'llvm-ar-14'])) test.push('llvm');
   }
+  if (linuxPrebuilds && !anyRuns(['aarch64-linux-gnu-g++'])) test.push('arm64');
   return { build, test };
 }
 

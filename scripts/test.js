@@ -217,8 +217,8 @@ async function main({
     console.error(mode.problem);
     return 1;
   }
-  // A quick run cross builds nothing, so it needs no cross build tools.
-  const lacking = missing(mode.quick ? { crossBuild: false } : {});
+  // A quick run cross builds nothing and makes no release, so it needs no cross compilers.
+  const lacking = missing(mode.quick ? { crossBuild: false, linuxPrebuilds: false } : {});
   if (lacking.build.length > 0 || lacking.test.length > 0) {
     console.error(missingTestToolsMessage(lacking));
     return 1;

@@ -288,7 +288,7 @@ main({
 }).then((code) => { process.exitCode = code; });
 `, dir);
   assert.strictEqual(result.status, 0, result.stdout + result.stderr);
-  assert.match(result.stdout, /^tools asked with \{"crossBuild":false\}$/m);
+  assert.match(result.stdout, /^tools asked with \{"crossBuild":false,"linuxPrebuilds":false\}$/m);
   assert.deepStrictEqual(summaryOf(result.stdout), [
     '# summary',
     '#   build, release build: passed, 1.5 s',
@@ -338,7 +338,7 @@ const { main } = require(${scripts} + '/test.js');
 const { missingTestTools } = require(${scripts} + '/test-tools.js');
 main({
   argv: [],
-  missing: () => missingTestTools({ findGTest: () => false, crossBuild: false }),
+  missing: () => missingTestTools({ findGTest: () => false, crossBuild: false, linuxPrebuilds: false }),
   steps: async () => { console.log('a step ran'); },
 }).then((code) => { process.exitCode = code; });
 `, dir);
@@ -347,7 +347,7 @@ main({
   assert.strictEqual(result.stderr, [
     'npm test cannot run: it needs what is missing here.',
     '  - GoogleTest, for the C++ unit tests. Debian or Ubuntu: apt-get install libgtest-dev. macOS: brew install googletest.',
-    'Everything npm test needs: Debian or Ubuntu: apt-get install cmake make g++ libgtest-dev clang lld llvm. macOS: brew install cmake googletest.',
+    'Everything npm test needs: Debian or Ubuntu: apt-get install cmake make g++ libgtest-dev clang lld llvm g++-aarch64-linux-gnu libc6-dev-arm64-cross. macOS: brew install cmake googletest.',
     '',
   ].join('\n'));
 });
@@ -355,7 +355,7 @@ main({
 test('the GoogleTest check asks CMake, and finds the GoogleTest that the unit tests build with', () => {
   const { missingTestTools } = require('../../scripts/test-tools');
   // The suites run after the unit tests were built, so GoogleTest is there.
-  assert.deepStrictEqual(missingTestTools({ crossBuild: false }), { build: [], test: [] });
+  assert.deepStrictEqual(missingTestTools({ crossBuild: false, linuxPrebuilds: false }), { build: [], test: [] });
 });
 
 // A repository's top as the build leaves it: the build folders, and what is not one.
