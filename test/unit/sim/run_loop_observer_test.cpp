@@ -26,13 +26,20 @@ std::string g_seen;
 
 char LetterOf(CFRunLoopActivity activity) {
   switch (activity) {
-    case kCFRunLoopEntry: return 'E';
-    case kCFRunLoopBeforeTimers: return 'T';
-    case kCFRunLoopBeforeSources: return 'S';
-    case kCFRunLoopBeforeWaiting: return 'W';
-    case kCFRunLoopAfterWaiting: return 'A';
-    case kCFRunLoopExit: return 'X';
-    default: return '?';
+    case kCFRunLoopEntry:
+      return 'E';
+    case kCFRunLoopBeforeTimers:
+      return 'T';
+    case kCFRunLoopBeforeSources:
+      return 'S';
+    case kCFRunLoopBeforeWaiting:
+      return 'W';
+    case kCFRunLoopAfterWaiting:
+      return 'A';
+    case kCFRunLoopExit:
+      return 'X';
+    default:
+      return '?';
   }
 }
 
@@ -77,9 +84,8 @@ class RunLoopObserver : public ::testing::Test {
                                              bool repeats = true, CFIndex order = 0,
                                              CFRunLoopObserverCallBack callout = Record) {
     CFRunLoopObserverContext context{0, &g_seen, Keep, GiveBack, nullptr};
-    auto observer = CfPtr<CFRunLoopObserverRef>::Adopt(
-        CFRunLoopObserverCreate(kCFAllocatorDefault, activities, repeats, order, callout,
-                                &context));
+    auto observer = CfPtr<CFRunLoopObserverRef>::Adopt(CFRunLoopObserverCreate(
+        kCFAllocatorDefault, activities, repeats, order, callout, &context));
     CFRunLoopAddObserver(CFRunLoopGetMain(), observer.get(), mode);
     return observer;
   }
@@ -128,8 +134,8 @@ TEST_F(RunLoopObserver, StagesOfEachKindOfRun) {
   EXPECT_EQ(sim::PumpMainRunLoop(), 2u);
   EXPECT_EQ(g_seen, "ETSNTSNTSWX");
   CFRunLoopRemoveObserver(CFRunLoopGetMain(), observer.get(), kCFRunLoopCommonModes);
-  EXPECT_FALSE(CFRunLoopContainsObserver(CFRunLoopGetMain(), observer.get(),
-                                         kCFRunLoopCommonModes));
+  EXPECT_FALSE(
+      CFRunLoopContainsObserver(CFRunLoopGetMain(), observer.get(), kCFRunLoopCommonModes));
   g_seen.clear();
   sim::PumpMainRunLoop();
   EXPECT_EQ(g_seen, "");
@@ -171,7 +177,8 @@ void Second(CFRunLoopObserverRef, CFRunLoopActivity, void*) { g_seen += '2'; }
 TEST_F(RunLoopObserver, OrderRepeatsAndInvalidation) {
   CfPtr<CFRunLoopObserverRef> second =
       Observe(kCFRunLoopExit, kCFRunLoopCommonModes, true, 2, Second);
-  CfPtr<CFRunLoopObserverRef> once = Observe(kCFRunLoopExit, kCFRunLoopCommonModes, false, 1, First);
+  CfPtr<CFRunLoopObserverRef> once =
+      Observe(kCFRunLoopExit, kCFRunLoopCommonModes, false, 1, First);
   sim::PumpMainRunLoop();
   sim::PumpMainRunLoop();
   EXPECT_EQ(g_seen, "122");

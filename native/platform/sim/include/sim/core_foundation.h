@@ -228,16 +228,15 @@ typedef struct {
   void (*release)(const void* info);
   CFStringRef (*copyDescription)(const void* info);
 } CFRunLoopObserverContext;
-typedef void (*CFRunLoopObserverCallBack)(CFRunLoopObserverRef observer,
-                                          CFRunLoopActivity activity, void* info);
+typedef void (*CFRunLoopObserverCallBack)(CFRunLoopObserverRef observer, CFRunLoopActivity activity,
+                                          void* info);
 CFRunLoopObserverRef CFRunLoopObserverCreate(CFAllocatorRef allocator, CFOptionFlags activities,
                                              Boolean repeats, CFIndex order,
                                              CFRunLoopObserverCallBack callout,
                                              CFRunLoopObserverContext* context);
 void CFRunLoopAddObserver(CFRunLoopRef rl, CFRunLoopObserverRef observer, CFStringRef mode);
 void CFRunLoopRemoveObserver(CFRunLoopRef rl, CFRunLoopObserverRef observer, CFStringRef mode);
-Boolean CFRunLoopContainsObserver(CFRunLoopRef rl, CFRunLoopObserverRef observer,
-                                  CFStringRef mode);
+Boolean CFRunLoopContainsObserver(CFRunLoopRef rl, CFRunLoopObserverRef observer, CFStringRef mode);
 void CFRunLoopObserverInvalidate(CFRunLoopObserverRef observer);
 
 #ifdef __cplusplus

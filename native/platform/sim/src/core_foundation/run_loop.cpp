@@ -267,9 +267,9 @@ __CFRunLoopSource* MainQueueSource() {
 // the run loops held, for release outside the lock.
 void TakeOffRunLoops(Loops& loops, __CFRunLoopObserver* observer, std::vector<Object*>* held) {
   observer->valid = false;
-  auto keep = std::stable_partition(
-      loops.observers.begin(), loops.observers.end(),
-      [&](const ObserverSchedule& o) { return o.observer != observer; });
+  auto keep =
+      std::stable_partition(loops.observers.begin(), loops.observers.end(),
+                            [&](const ObserverSchedule& o) { return o.observer != observer; });
   for (auto it = keep; it != loops.observers.end(); ++it) held->push_back(it->observer);
   loops.observers.erase(keep, loops.observers.end());
 }
@@ -311,9 +311,8 @@ void NotifyObservers(__CFRunLoop* loop, std::u16string_view mode, CFRunLoopActiv
       due.push_back(o.observer);
     }
   }
-  std::stable_sort(due.begin(), due.end(), [](const auto* a, const auto* b) {
-    return a->order < b->order;
-  });
+  std::stable_sort(due.begin(), due.end(),
+                   [](const auto* a, const auto* b) { return a->order < b->order; });
   for (__CFRunLoopObserver* observer : due) {
     // One invalidated by an earlier callout of this round is not called.
     if (observer->valid) {
@@ -382,9 +381,10 @@ CFRunLoopRunResult RunIterations(__CFRunLoop* loop, std::u16string_view mode,
     NotifyObservers(loop, mode, kCFRunLoopBeforeWaiting);
     lock.lock();
     // Work that came while the observers ran wakes the run as it would wake CF's.
-    const bool woken = std::any_of(loops.queue.begin(), loops.queue.end(), [&](const Work& w) {
-      return Deliverable(loops, w, loop, mode);
-    }) || DueTimer(loops, loop, mode) != nullptr;
+    const bool woken =
+        std::any_of(loops.queue.begin(), loops.queue.end(),
+                    [&](const Work& w) { return Deliverable(loops, w, loop, mode); }) ||
+        DueTimer(loops, loop, mode) != nullptr;
     bool timedOut = false;
     if (!woken) {
       if (forever) {
@@ -721,8 +721,8 @@ void CFRunLoopAddObserver(CFRunLoopRef rl, CFRunLoopObserverRef observer, CFStri
 
 void CFRunLoopRemoveObserver(CFRunLoopRef rl, CFRunLoopObserverRef observer, CFStringRef mode) {
   auto* loop = sim::As<__CFRunLoop>(rl, sim::kTypeRunLoop, "CFRunLoopRemoveObserver");
-  auto* object = sim::As<__CFRunLoopObserver>(observer, sim::kTypeRunLoopObserver,
-                                              "CFRunLoopRemoveObserver");
+  auto* object =
+      sim::As<__CFRunLoopObserver>(observer, sim::kTypeRunLoopObserver, "CFRunLoopRemoveObserver");
   std::u16string name = sim::ModeName(mode, "CFRunLoopRemoveObserver");
   if (sim::Tracing()) sim::TraceCall("CFRunLoopRemoveObserver " + sim::ToUtf8(name));
   if (loop == nullptr || object == nullptr) return;
