@@ -14,6 +14,12 @@ const fresh = freshDesktop({ ostwick, desktop });
 beforeEach(fresh.before);
 afterEach(fresh.after);
 
+// How often the add-on has read the text of `element` of application 7 since the calls were
+// cleared.
+function valueReads(element) {
+  return desktop.calls().filter((call) => call === `AXUIElementCopyAttributeValue 7/${element} AXValue`).length;
+}
+
 describe('event sequences', () => {
   test('start reports the frontmost focused element\'s text, later, and no "app"', async () => {
     twoApplications(desktop);
@@ -159,15 +165,20 @@ describe('event sequences', () => {
     assert.equal(desktop.enhancedUserInterface(9), false);
   });
 
-  test('each value notification gives one "value" with the text current when it is handled', async () => {
+  test('a burst of value changes is read once a pass and gives the latest text', async () => {
     const { alpha } = twoApplications(desktop);
     const r = await startRecording(ostwick);
+    desktop.clearCalls();
     desktop.setValue(alpha, 'a');
-    desktop.pump();
-    desktop.setValue(alpha, 'ab');
-    desktop.setValue(alpha, 'abc');
     await pumpAndSettle(desktop);
-    assert.deepEqual(r.take(), [['value', 'a'], ['value', 'abc'], ['value', 'abc']]);
+    assert.equal(valueReads(alpha), 1);
+    for (const text of ['ab', 'abc', 'abcd']) desktop.setValue(alpha, text);
+    await pumpAndSettle(desktop);
+    assert.equal(valueReads(alpha), 2);
+    assert.deepEqual(r.take(), [['value', 'a'], ['value', 'abcd']]);
+    await pumpAndSettle(desktop);
+    assert.equal(valueReads(alpha), 2, 'a pass without a change reads nothing');
+    assert.deepEqual(r.take(), []);
   });
 
   test('a value notification is answered with the text of the element it names', async () => {
@@ -210,6 +221,86 @@ describe('event sequences', () => {
     desktop.activate(9);
     await pumpAndSettle(desktop);
     assert.deepEqual(r.take(), [['app', 'Beta'], ['value', 'beta text']]);
+  });
+});
+
+// A "value" still queued, that JavaScript has not taken yet because it is busy, is replaced by a
+// newer one of the same element when nothing was queued after it: the host gets the latest text
+// once, never a stale one just before it.
+describe('a "value" still queued', () => {
+  test('is replaced by the next one of the same element', async () => {
+    const { alpha } = twoApplications(desktop);
+    const r = await startRecording(ostwick);
+    for (const text of ['a', 'ab', 'abc']) {
+      desktop.setValue(alpha, text);
+      desktop.pump();
+    }
+    await settle();
+    assert.deepEqual(r.take(), [['value', 'abc']]);
+  });
+
+  test('stays, with its place, when another event or another element\'s "value" came after it', async () => {
+    const { alpha } = twoApplications(desktop);
+    const second = desktop.addElement(7, { value: 'second field' });
+    const inner = desktop.addElement(7, { value: 'inner text' });
+    const r = await startRecording(ostwick);
+    // A change and a focus change in one pass: the change is read before "focus".
+    desktop.setValue(alpha, 'a');
+    desktop.setFocused(7, second);
+    desktop.pump();
+    // The new element's own value, queued last, is replaced by its next one.
+    desktop.setValue(second, 'second typed');
+    desktop.pump();
+    // Named with an element inside the focused one: another element's text.
+    desktop.notify(7, inner, 'AXValueChanged', { registeredOn: second });
+    desktop.pump();
+    desktop.setValue(second, 'second again');
+    desktop.pump();
+    // A change and an activation in one pass: the change, replacing the one queued before it, is
+    // read before "app"; the application left is heard no more.
+    desktop.setValue(second, 'second last');
+    desktop.activate(9);
+    desktop.pump();
+    desktop.setValue(second, 'after the switch');
+    desktop.pump();
+    await settle();
+    assert.deepEqual(r.take(), [
+      ['value', 'a'], ['focus', ''], ['value', 'second typed'], ['value', 'inner text'],
+      ['value', 'second last'], ['app', 'Beta'], ['value', 'beta text'],
+    ]);
+  });
+
+  test('of a stopped channel is delivered to its own callback, not replaced by the next start\'s', async () => {
+    const { alpha } = twoApplications(desktop);
+    const first = await startRecording(ostwick);
+    desktop.setValue(alpha, 'typed');
+    desktop.pump();
+    ostwick.stop();
+    const second = recorder();
+    ostwick.start(second.callback);
+    desktop.setValue(alpha, 'typed more');
+    desktop.pump();
+    await settle();
+    assert.deepEqual(first.take(), [['value', 'typed']]);
+    assert.deepEqual(second.take(), [['value', 'typed more']]);
+  });
+
+  test('nothing is read or reported after stop, and a start reads afresh', async () => {
+    const { alpha } = twoApplications(desktop);
+    const r = await startRecording(ostwick);
+    desktop.setValue(alpha, 'before stop');
+    ostwick.stop();
+    desktop.clearCalls();
+    desktop.pump();
+    await settle();
+    assert.equal(valueReads(alpha), 0);
+    assert.deepEqual(r.take(), []);
+    ostwick.start(r.callback);
+    desktop.setValue(alpha, 'after start');
+    desktop.pump();
+    await settle();
+    assert.deepEqual(r.take(), [['value', 'after start']]);
+    assert.equal(valueReads(alpha), 2, 'the start\'s own read and the pass\'s');
   });
 });
 

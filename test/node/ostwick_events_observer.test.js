@@ -32,6 +32,8 @@ test('start builds one observer on the frontmost application, in order, then rea
     `AXUIElementSetMessagingTimeout 7/${alpha} ${timeout}`,
     `AXObserverAddNotification 7/${alpha} AXValueChanged`,
     'AXObserverGetRunLoopSource 7',
+    'CFRunLoopObserverCreate',
+    'CFRunLoopAddObserver kCFRunLoopCommonModes',
     'CFRunLoopAddSource kCFRunLoopCommonModes',
     `AXUIElementCopyAttributeValue 7/${alpha} AXValue`,
     'CFRelease CFString "alpha text"',
@@ -47,6 +49,9 @@ test('moving from 7 to 9 takes all of 7 down before 9\'s observer is created', (
   const calls = desktop.calls();
   assert.deepEqual(calls.slice(0, calls.indexOf('AXObserverCreate 9') + 1), [
     'CFRunLoopRemoveSource kCFRunLoopCommonModes',
+    'CFRunLoopRemoveObserver kCFRunLoopCommonModes',
+    'CFRunLoopObserverInvalidate',
+    'CFRelease CFRunLoopObserver',
     `AXObserverRemoveNotification 7/${alpha} AXValueChanged`,
     'AXObserverRemoveNotification 7/app AXValueChanged',
     'AXObserverRemoveNotification 7/app AXFocusedUIElementChanged',

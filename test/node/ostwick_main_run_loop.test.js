@@ -71,6 +71,27 @@ describe('in a plain host', () => {
     assert.equal(ostwick.frontmostBundleId(), 'com.example.beta');
   });
 
+  // Each of a turn's short runs of the main run loop ends; the turn is the pass, read once at its
+  // end. (A turn may stop early at its time bound, so the burst is allowed more than one turn.)
+  test('a burst of value changes is read once a turn, with the latest text', async () => {
+    const { alpha } = twoApplications(desktop);
+    const r = recorder();
+    ostwick.start(r.callback);
+    assert.deepEqual(await heard(r, 1), [['value', 'alpha text']]);
+    desktop.clearCalls();
+    const texts = ['a', 'ab', 'abc', 'abcd', 'abcde', 'abcdef'];
+    for (const text of texts) desktop.setValue(alpha, text);
+    const events = [];
+    while (events.at(-1)?.[1] !== 'abcdef') events.push(...await heard(r, 1));
+    await severalTicks();
+    events.push(...r.take());
+    assert.ok(events.length < texts.length, JSON.stringify(events));
+    assert.ok(events.every(([kind]) => kind === 'value'));
+    assert.equal(events.at(-1)[1], 'abcdef');
+    const reads = desktop.calls().filter((call) => call === `AXUIElementCopyAttributeValue 7/${alpha} AXValue`);
+    assert.equal(reads.length, events.length, 'one read per turn that heard a change');
+  });
+
   // The tries of a setup that failed run on the main run loop, which only the add-on turns here.
   test('a setup that failed is completed on its own, and nothing is tried after stop', async () => {
     twoApplications(desktop);

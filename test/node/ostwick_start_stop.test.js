@@ -142,13 +142,27 @@ describe('stop', () => {
 
 describe('events queued across a stop and the next start', () => {
   // Queues `count` value events numbered from `from`: the element's text is the number. Each
-  // change is delivered at once (a value event carries the text at delivery), and none of the
-  // events reaches JavaScript before the test yields.
-  function queueValues(element, from, count) {
+  // change is delivered at once, and none of the events reaches JavaScript before the test yields.
+  // The changes alternate, starting with the inner one, between an element inside the followed
+  // one (named by a notification registered on the followed element) and the followed element
+  // itself, so that no "value" is queued right behind one of its own element, which it would
+  // replace; the followed element's text is always the last number.
+  function queueValues({ alpha, inner }, from, count) {
     for (let i = from; i < from + count; i += 1) {
-      desktop.setValue(element, String(i));
+      const text = String(i);
+      desktop.setValue(inner, text, { notify: false });
+      if ((i - from) % 2 === 0) {
+        desktop.setValue(alpha, text, { notify: false });
+        desktop.notify(7, inner, 'AXValueChanged', { registeredOn: alpha });
+      } else {
+        desktop.setValue(alpha, text);
+      }
       desktop.pump();
     }
+  }
+  function followedWithInner() {
+    const { alpha } = twoApplications(desktop);
+    return { alpha, inner: desktop.addElement(7, { value: '' }) };
   }
   async function settleUntil(done) {
     while (!done()) await settle();
@@ -158,13 +172,13 @@ describe('events queued across a stop and the next start', () => {
   const kQueued = 5000;
 
   test('start(sameFunction) after stop: every event once, in emission order', { timeout: 30000 }, async () => {
-    const { alpha } = twoApplications(desktop);
+    const elements = followedWithInner();
     const r = recorder();
     ostwick.start(r.callback);
-    queueValues(alpha, 0, kQueued);
+    queueValues(elements, 0, kQueued);
     ostwick.stop();
     ostwick.start(r.callback);  // emits the focused element's text again, as every start does
-    queueValues(alpha, kQueued, kQueued);
+    queueValues(elements, kQueued, kQueued);
     await settleUntil(() => r.calls.length >= 2 * kQueued + 2);
     await settle();
 
@@ -176,13 +190,13 @@ describe('events queued across a stop and the next start', () => {
   });
 
   test('a short channel between two long ones loses nothing', { timeout: 30000 }, async () => {
-    const { alpha } = twoApplications(desktop);
+    const elements = followedWithInner();
     const sizes = [10, 2000, 10];
     const recorders = sizes.map(() => recorder());
     let from = 0;
     sizes.forEach((size, i) => {
       ostwick.start(recorders[i].callback);
-      queueValues(alpha, from, size);
+      queueValues(elements, from, size);
       from += size;
       ostwick.stop();
     });
@@ -197,15 +211,15 @@ describe('events queued across a stop and the next start', () => {
   });
 
   test('each event goes to the callback current when it was emitted, none after stop', { timeout: 30000 }, async () => {
-    const { alpha } = twoApplications(desktop);
+    const elements = followedWithInner();
     const f = recorder();
     const g = recorder();
     ostwick.start(f.callback);
-    queueValues(alpha, 0, kQueued);
+    queueValues(elements, 0, kQueued);
     ostwick.stop();
-    queueValues(alpha, 100000, 10);  // emitted while stopped: nobody hears them
+    queueValues(elements, 100000, 10);  // emitted while stopped: nobody hears them
     ostwick.start(g.callback);
-    queueValues(alpha, kQueued, 10);
+    queueValues(elements, kQueued, 10);
     await settleUntil(() => f.calls.length >= kQueued + 1 && g.calls.length >= 11);
     await settle();
 

@@ -51,7 +51,8 @@ test('chords select all, delete and move the caret; only text changes are events
   ostwick.postKeyChord(kLeftArrow);
   ostwick.postKeyChord(kDelete);
   await pumpAndSettle(desktop);
-  assert.deepEqual(r.take(), [['value', 'finl'], ['value', 'finl']]);
+  // Two changes in one pass of the main run loop: one read, with the text after both.
+  assert.deepEqual(r.take(), [['value', 'finl']]);
   assert.deepEqual(desktop.selectedRange(field), { location: 3, length: 0 });
 });
 

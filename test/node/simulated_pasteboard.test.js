@@ -119,7 +119,10 @@ test('Command-V pastes the pasteboard\'s text into the focused field', { timeout
       assert.deepStrictEqual(field.selection, { location, length });
       if (each.value !== 'Dear you,') {
         await changed;
-        assert.deepStrictEqual(values, ['Dear you,', each.value]);
+        // The start's text, unless the pasted one, of the same field, replaced it while it was
+        // still queued; then the pasted text, once.
+        const before = values.length === 2 ? ['Dear you,'] : [];
+        assert.deepStrictEqual(values, [...before, each.value]);
       }
       // A paste reads the pasteboard and changes nothing of it.
       assert.strictEqual(desktop.pasteboardChangeCount(), count);

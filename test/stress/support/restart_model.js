@@ -2,7 +2,10 @@
 // Drives the add-on through started periods on two simulated applications and keeps, beside
 // it, the events that the README says must arrive: every event emitted while started, once, in
 // the order emitted, to the callback of the period that emitted it, also across stop() and the
-// next start(). Each value set is a sequence number, so that order is plain to check.
+// next start(). Each value set is a sequence number, so that order is plain to check. A "value"
+// queued right behind one of the same element and started period, while JavaScript has not yet
+// taken that one, replaces it; here JavaScript runs only between periods, so within a period
+// every "value" of an element that follows one of it replaces that one.
 const { setImmediate: nextTurn } = require('node:timers/promises');
 
 class RestartModel {
@@ -11,6 +14,8 @@ class RestartModel {
     this.desktop = desktop;
     this.log = [];        // [callback id, kind, payload] as they arrive
     this.expected = [];   // the same, as they must arrive
+    this.sources = [];    // for each expected "value": its period and element; null otherwise
+    this.period = 0;      // the started period, counted
     this.waiting = [];    // emitted only once the main run loop is pumped
     this.insideCall = 0;  // an event must never arrive from inside an add-on call
     this.reentered = 0;
@@ -62,8 +67,23 @@ class RestartModel {
     this.#call('start', this.callback(id));
     this.started = id;
     this.cycles += 1;
+    this.period += 1;
     // start reports the frontmost application's focused text.
-    this.expected.push([id, 'value', this.apps[this.front].text]);
+    this.#due([id, 'value', this.apps[this.front].text], this.front);
+  }
+
+  // An event now due, of the frontmost application `pid` for a "value"; a "value" replaces the
+  // one due last when that is of the same element and period.
+  #due(event, pid = null) {
+    const source = pid === null ? null : { period: this.period, element: this.apps[pid].field };
+    const last = this.sources.at(-1);
+    if (source !== null && last != null && last.period === source.period &&
+        last.element === source.element) {
+      this.expected[this.expected.length - 1] = event;
+      return;
+    }
+    this.expected.push(event);
+    this.sources.push(source);
   }
 
   stop() {
@@ -73,10 +93,9 @@ class RestartModel {
     this.waiting = [];
   }
 
-  // Sets the frontmost field's text `count` times, each change delivered by a pump of its own:
-  // a "value" event carries the text at delivery, so each must be delivered before the next.
-  // The events wait in the host's queue all the same, until this thread yields. Unpumped, the
-  // notifications wait for the run loop instead, and a stop drops them.
+  // Sets the frontmost field's text `count` times, each change delivered by a pump of its own.
+  // The events wait in the host's queue, until this thread yields, each replacing the one before
+  // it. Unpumped, the notifications wait for the run loop instead, and a stop drops them.
   values(count, { pumped = true } = {}) {
     const app = this.apps[this.front];
     for (let i = 0; i < count; i += 1) {
@@ -84,14 +103,14 @@ class RestartModel {
       this.sequence += 1;
       this.desktop.setValue(app.field, text);
       app.text = text;
-      if (this.started !== null) this.waiting.push([this.started, 'value', text]);
+      if (this.started !== null) this.waiting.push([[this.started, 'value', text], this.front]);
       if (pumped) this.pump();
     }
   }
 
   pump() {
     this.desktop.pump();
-    this.expected.push(...this.waiting);
+    for (const [event, pid] of this.waiting) this.#due(event, pid);
     this.waiting = [];
   }
 
@@ -101,7 +120,8 @@ class RestartModel {
     this.desktop.activate(this.front);
     if (this.started !== null) {
       const app = this.apps[this.front];
-      this.waiting.push([this.started, 'app', app.name], [this.started, 'value', app.text]);
+      this.waiting.push([[this.started, 'app', app.name], null],
+                        [[this.started, 'value', app.text], this.front]);
     }
     this.pump();
   }

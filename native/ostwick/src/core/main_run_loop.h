@@ -17,10 +17,15 @@ bool MayTurnMainRunLoop();
 
 // Runs what the main run loop has ready in the default mode without waiting, source by source
 // while sources are handled, up to a bound so that the host's event loop is never starved.
-// Each pass runs inside an autorelease pool of its own. Returns how many sources ran. Only where
+// Each pass runs inside an autorelease pool of its own. The whole turn is one pass of the main
+// run loop: the read of the followed element's text that its changes asked for is made once, at
+// its end (core/pending_value_read.h). Returns how many sources ran. Only where
 // MayTurnMainRunLoop() holds, and without the state lock: the sources call back into the add-on,
 // which takes it.
 std::size_t TurnMainRunLoop();
+
+// Main thread: true while TurnMainRunLoop runs, whose own runs do not each end a pass.
+bool TurningMainRunLoop();
 
 // One non-waiting pass of the main run loop in the default mode where the add-on may turn it,
 // nothing elsewhere: what an answer read from AppKit's state needs first. In a pool of its own.

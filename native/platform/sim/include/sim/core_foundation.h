@@ -43,6 +43,7 @@ typedef struct __CFDictionary* CFMutableDictionaryRef;
 typedef struct __CFRunLoop* CFRunLoopRef;
 typedef struct __CFRunLoopSource* CFRunLoopSourceRef;
 typedef struct __CFRunLoopTimer* CFRunLoopTimerRef;
+typedef struct __CFRunLoopObserver* CFRunLoopObserverRef;
 
 extern const CFAllocatorRef kCFAllocatorDefault;
 
@@ -207,6 +208,36 @@ CFRunLoopTimerRef CFRunLoopTimerCreate(CFAllocatorRef allocator, CFAbsoluteTime 
 void CFRunLoopAddTimer(CFRunLoopRef rl, CFRunLoopTimerRef timer, CFStringRef mode);
 void CFRunLoopTimerInvalidate(CFRunLoopTimerRef timer);
 Boolean CFRunLoopContainsTimer(CFRunLoopRef rl, CFRunLoopTimerRef timer, CFStringRef mode);
+
+// Run loop observers: told of the stages of each run of a run loop in the modes they are added
+// for, as CFRunLoopRunSpecific and __CFRunLoopRun call them (CFRunLoop.c).
+typedef CFOptionFlags CFRunLoopActivity;
+enum : CFOptionFlags {
+  kCFRunLoopEntry = (1UL << 0),
+  kCFRunLoopBeforeTimers = (1UL << 1),
+  kCFRunLoopBeforeSources = (1UL << 2),
+  kCFRunLoopBeforeWaiting = (1UL << 5),
+  kCFRunLoopAfterWaiting = (1UL << 6),
+  kCFRunLoopExit = (1UL << 7),
+  kCFRunLoopAllActivities = 0x0FFFFFFFU
+};
+typedef struct {
+  CFIndex version;
+  void* info;
+  const void* (*retain)(const void* info);
+  void (*release)(const void* info);
+  CFStringRef (*copyDescription)(const void* info);
+} CFRunLoopObserverContext;
+typedef void (*CFRunLoopObserverCallBack)(CFRunLoopObserverRef observer, CFRunLoopActivity activity,
+                                          void* info);
+CFRunLoopObserverRef CFRunLoopObserverCreate(CFAllocatorRef allocator, CFOptionFlags activities,
+                                             Boolean repeats, CFIndex order,
+                                             CFRunLoopObserverCallBack callout,
+                                             CFRunLoopObserverContext* context);
+void CFRunLoopAddObserver(CFRunLoopRef rl, CFRunLoopObserverRef observer, CFStringRef mode);
+void CFRunLoopRemoveObserver(CFRunLoopRef rl, CFRunLoopObserverRef observer, CFStringRef mode);
+Boolean CFRunLoopContainsObserver(CFRunLoopRef rl, CFRunLoopObserverRef observer, CFStringRef mode);
+void CFRunLoopObserverInvalidate(CFRunLoopObserverRef observer);
 
 #ifdef __cplusplus
 }

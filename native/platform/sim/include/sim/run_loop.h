@@ -10,7 +10,9 @@ bool IsMainThread();
 
 // Runs on the main thread only (elsewhere it does nothing and returns 0): delivers all work that
 // the main run loop has ready in `mode` (the default mode when null), including work queued while
-// it runs, and returns how many pieces ran.
+// it runs, and returns how many pieces ran. It is one pass of a host that runs the loop itself:
+// its observers are told Entry, each iteration's stages, then BeforeWaiting, where that host's
+// loop would go to sleep, and Exit.
 std::size_t PumpMainRunLoop(const char* mode = nullptr);
 
 // The clock that CFAbsoluteTimeGetCurrent reads and run loop timers fire by: virtual, it moves

@@ -21,6 +21,7 @@ enum TypeId : CFTypeID {
   kTypeRunLoop = 43,
   kTypeRunLoopSource = 46,
   kTypeRunLoopTimer = 47,
+  kTypeRunLoopObserver = 45,
   kTypeHIDManager = 100,
   kTypeHIDDevice = 101,
   kTypeHIDElement = 102,

@@ -55,8 +55,37 @@ struct __CFRunLoopTimer : sim::Object {
   }
 };
 
+struct __CFRunLoopObserver : sim::Object {
+  __CFRunLoopObserver(CFOptionFlags activities, bool repeats, CFIndex order,
+                      CFRunLoopObserverCallBack callout, const CFRunLoopObserverContext& context)
+      : Object(sim::kTypeRunLoopObserver),
+        activities(activities),
+        repeats(repeats),
+        order(order),
+        callout(callout),
+        context(context) {}
+  void DropContents() override;
+  std::string Describe() const override { return "CFRunLoopObserver"; }
+  const CFOptionFlags activities;
+  const bool repeats;
+  const CFIndex order;
+  const CFRunLoopObserverCallBack callout;
+  CFRunLoopObserverContext context;
+  std::atomic<bool> valid{true};
+  std::atomic<bool> infoHeld{true};  // the context's information is not given back yet
+  void GiveBackInfo() {
+    if (infoHeld.exchange(false) && context.release != nullptr) context.release(context.info);
+  }
+};
+
 namespace sim {
 namespace {
+
+struct ObserverSchedule {
+  __CFRunLoop* loop;
+  __CFRunLoopObserver* observer;  // a reference held by the run loop
+  std::u16string mode;
+};
 
 struct TimerSchedule {
   __CFRunLoop* loop;
@@ -81,6 +110,7 @@ struct Loops {
   std::vector<Schedule> schedules;
   std::deque<Work> queue;
   std::vector<TimerSchedule> timers;
+  std::vector<ObserverSchedule> observers;
   CFAbsoluteTime clock = 0;  // virtual: only AdvanceClock moves it
 };
 
@@ -233,17 +263,92 @@ __CFRunLoopSource* MainQueueSource() {
   return source;
 }
 
-CFRunLoopRunResult Run(__CFRunLoop* loop, std::u16string_view mode, CFTimeInterval seconds,
-                       bool returnAfterSourceHandled, std::size_t* handled) {
+// Caller holds the mutex: takes the observer off every run loop, handing back the references
+// the run loops held, for release outside the lock.
+void TakeOffRunLoops(Loops& loops, __CFRunLoopObserver* observer, std::vector<Object*>* held) {
+  observer->valid = false;
+  auto keep =
+      std::stable_partition(loops.observers.begin(), loops.observers.end(),
+                            [&](const ObserverSchedule& o) { return o.observer != observer; });
+  for (auto it = keep; it != loops.observers.end(); ++it) held->push_back(it->observer);
+  loops.observers.erase(keep, loops.observers.end());
+}
+
+// Takes the observer off every run loop for good, giving its information back then, as CF
+// does. Called without the mutex.
+void Invalidate(__CFRunLoopObserver* observer) {
+  std::vector<Object*> held;
+  {
+    Loops& loops = State();
+    std::lock_guard<std::mutex> lock(loops.mutex);
+    TakeOffRunLoops(loops, observer, &held);
+  }
+  observer->GiveBackInfo();
+  for (Object* schedule : held) Release(schedule);
+}
+
+// Calls the loop's observers of `activity` in the mode, in their order, as __CFRunLoopDoObservers
+// does: each retained for its callout, made without the run loop's lock, and one that does not
+// repeat invalidated after it. Called without the mutex; cheap when no observer is there.
+void NotifyObservers(__CFRunLoop* loop, std::u16string_view mode, CFRunLoopActivity activity) {
+  Loops& loops = State();
+  std::vector<__CFRunLoopObserver*> due;
+  {
+    std::lock_guard<std::mutex> lock(loops.mutex);
+    if (loops.observers.empty()) return;
+  }
+  {
+    // The registry first, so that the observers can be retained for their callouts.
+    auto objects = LockObjects();
+    std::lock_guard<std::mutex> lock(loops.mutex);
+    for (const ObserverSchedule& o : loops.observers) {
+      if (o.loop != loop || !o.observer->valid || (o.observer->activities & activity) == 0 ||
+          !ModeMatches(loop, o.mode, mode) ||
+          std::find(due.begin(), due.end(), o.observer) != due.end()) {
+        continue;
+      }
+      Retain(o.observer);
+      due.push_back(o.observer);
+    }
+  }
+  std::stable_sort(due.begin(), due.end(),
+                   [](const auto* a, const auto* b) { return a->order < b->order; });
+  for (__CFRunLoopObserver* observer : due) {
+    // One invalidated by an earlier callout of this round is not called.
+    if (observer->valid) {
+      observer->callout(observer, activity, observer->context.info);
+      if (!observer->repeats) Invalidate(observer);
+    }
+    Release(observer);
+  }
+}
+
+// How a run ends when nothing is ready and it does not wait. A pass that stands for the host's
+// own turn ends where the host's loop would go to sleep, after telling that it would.
+enum class AtIdle { kWaitOrReturn, kReturnBeforeWaiting };
+
+// The run of a mode, as CFRunLoopRunSpecific makes it: a mode with nothing to serve returns at
+// once, telling no observer; otherwise Entry, the iterations, Exit. Each iteration tells
+// BeforeTimers and BeforeSources and then serves one thing: a piece of work, which stands for one
+// mach message of a version-1 source (CF handles one message per iteration), or the due timers.
+// BeforeWaiting (and AfterWaiting after it) comes only when the run really waits: never when it
+// polls with a zero timeout. Unlike CF, a zero-timeout run goes on while work is ready rather than
+// ending after one iteration, which the stand-in's passes rely on.
+CFRunLoopRunResult RunIterations(__CFRunLoop* loop, std::u16string_view mode,
+                                 CFTimeInterval seconds, bool returnAfterSourceHandled,
+                                 std::size_t* handled, AtIdle atIdle) {
   using Clock = std::chrono::steady_clock;
   const bool forever = seconds > 1e9;
+  const bool poll = seconds <= 0;
   const Clock::time_point deadline =
       forever ? Clock::time_point::max()
               : Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                    std::chrono::duration<double>(std::max(seconds, 0.0)));
   Loops& loops = State();
-  std::unique_lock<std::mutex> lock(loops.mutex);
   for (;;) {
+    NotifyObservers(loop, mode, kCFRunLoopBeforeTimers);
+    NotifyObservers(loop, mode, kCFRunLoopBeforeSources);
+    std::unique_lock<std::mutex> lock(loops.mutex);
     auto ready = std::find_if(loops.queue.begin(), loops.queue.end(), [&](const Work& work) {
       return Deliverable(loops, work, loop, mode);
     });
@@ -255,24 +360,58 @@ CFRunLoopRunResult Run(__CFRunLoop* loop, std::u16string_view mode, CFTimeInterv
       work.run = nullptr;  // whatever the work holds goes before the lock is taken again
       ++*handled;
       if (returnAfterSourceHandled) return kCFRunLoopRunHandledSource;
-      lock.lock();
       continue;
     }
     if (DueTimer(loops, loop, mode) != nullptr) {
       // A timer is not a source: it never ends a run that returns after a source.
       lock.unlock();
-      if (FireDueTimer(loop, mode)) ++*handled;
-      lock.lock();
+      while (FireDueTimer(loop, mode)) ++*handled;
       continue;
     }
     if (!HasSources(loops, loop, mode)) return kCFRunLoopRunFinished;
-    if (forever) {
-      loops.changed.wait(lock);
-    } else if (Clock::now() >= deadline ||
-               loops.changed.wait_until(lock, deadline) == std::cv_status::timeout) {
+    if (poll) {
+      if (atIdle == AtIdle::kReturnBeforeWaiting) {
+        lock.unlock();
+        NotifyObservers(loop, mode, kCFRunLoopBeforeWaiting);
+      }
       return kCFRunLoopRunTimedOut;
     }
+    if (Clock::now() >= deadline) return kCFRunLoopRunTimedOut;
+    lock.unlock();
+    NotifyObservers(loop, mode, kCFRunLoopBeforeWaiting);
+    lock.lock();
+    // Work that came while the observers ran wakes the run as it would wake CF's.
+    const bool woken =
+        std::any_of(loops.queue.begin(), loops.queue.end(),
+                    [&](const Work& w) { return Deliverable(loops, w, loop, mode); }) ||
+        DueTimer(loops, loop, mode) != nullptr;
+    bool timedOut = false;
+    if (!woken) {
+      if (forever) {
+        loops.changed.wait(lock);
+      } else {
+        timedOut = loops.changed.wait_until(lock, deadline) == std::cv_status::timeout;
+      }
+    }
+    lock.unlock();
+    NotifyObservers(loop, mode, kCFRunLoopAfterWaiting);
+    if (timedOut) return kCFRunLoopRunTimedOut;
   }
+}
+
+CFRunLoopRunResult Run(__CFRunLoop* loop, std::u16string_view mode, CFTimeInterval seconds,
+                       bool returnAfterSourceHandled, std::size_t* handled,
+                       AtIdle atIdle = AtIdle::kWaitOrReturn) {
+  {
+    Loops& loops = State();
+    std::lock_guard<std::mutex> lock(loops.mutex);
+    if (!HasSources(loops, loop, mode)) return kCFRunLoopRunFinished;
+  }
+  NotifyObservers(loop, mode, kCFRunLoopEntry);
+  CFRunLoopRunResult result =
+      RunIterations(loop, mode, seconds, returnAfterSourceHandled, handled, atIdle);
+  NotifyObservers(loop, mode, kCFRunLoopExit);
+  return result;
 }
 
 void Unschedule(__CFRunLoopSource* source, __CFRunLoop* loop, const std::u16string* mode) {
@@ -362,7 +501,8 @@ std::size_t PumpMainRunLoop(const char* mode) {
   std::size_t handled = 0;
   std::u16string name = mode != nullptr ? FromUtf8(mode) : std::u16string(kDefault);
   // The host's own turn, as AppKit's event loop makes it: inside a pool that it drains after.
-  auto pass = [&] { Run(MainLoop(), name, 0, false, &handled); };
+  // It runs until the host's loop would wait, and tells the main run loop's observers so.
+  auto pass = [&] { Run(MainLoop(), name, 0, false, &handled, AtIdle::kReturnBeforeWaiting); };
   platform::WithAutoreleasePool(pass);
   return handled;
 }
@@ -380,6 +520,12 @@ void __CFRunLoopSource::DropContents() {
     std::move(keep, loops.queue.end(), std::back_inserter(dropped));
     loops.queue.erase(keep, loops.queue.end());
   }
+}
+
+void __CFRunLoopObserver::DropContents() {
+  // Scheduled observers are held by their run loops, so none is scheduled here any more.
+  GiveBackInfo();
+  valid = false;
 }
 
 void __CFRunLoopTimer::DropContents() {
@@ -536,6 +682,84 @@ Boolean CFRunLoopContainsTimer(CFRunLoopRef rl, CFRunLoopTimerRef timer, CFStrin
     if (t.loop == loop && t.timer == object && t.mode == name) return true;
   }
   return false;
+}
+
+CFRunLoopObserverRef CFRunLoopObserverCreate(CFAllocatorRef /*allocator*/, CFOptionFlags activities,
+                                             Boolean repeats, CFIndex order,
+                                             CFRunLoopObserverCallBack callout,
+                                             CFRunLoopObserverContext* context) {
+  if (sim::Tracing()) sim::TraceCall("CFRunLoopObserverCreate");
+  if (callout == nullptr) return nullptr;
+  CFRunLoopObserverContext copy{0, nullptr, nullptr, nullptr, nullptr};
+  if (context != nullptr) copy = *context;
+  if (copy.retain != nullptr && copy.info != nullptr)
+    copy.info = const_cast<void*>(copy.retain(copy.info));
+  return sim::Adopt(new __CFRunLoopObserver(activities, repeats != 0, order, callout, copy));
+}
+
+void CFRunLoopAddObserver(CFRunLoopRef rl, CFRunLoopObserverRef observer, CFStringRef mode) {
+  auto* loop = sim::As<__CFRunLoop>(rl, sim::kTypeRunLoop, "CFRunLoopAddObserver");
+  auto* object =
+      sim::As<__CFRunLoopObserver>(observer, sim::kTypeRunLoopObserver, "CFRunLoopAddObserver");
+  std::u16string name = sim::ModeName(mode, "CFRunLoopAddObserver");
+  if (sim::Tracing()) sim::TraceCall("CFRunLoopAddObserver " + sim::ToUtf8(name));
+  if (loop == nullptr || object == nullptr || name.empty()) return;
+  // Held by the run loop, as a source is; taken before the run loop lock, given back after it.
+  sim::Retain(object);
+  sim::Loops& loops = sim::State();
+  bool added = true;
+  {
+    std::lock_guard<std::mutex> lock(loops.mutex);
+    if (!object->valid) added = false;
+    for (const sim::ObserverSchedule& o : loops.observers) {
+      if (o.loop == loop && o.observer == object && o.mode == name) added = false;
+    }
+    if (added) loops.observers.push_back({loop, object, name});
+  }
+  if (!added) sim::Release(object);
+}
+
+void CFRunLoopRemoveObserver(CFRunLoopRef rl, CFRunLoopObserverRef observer, CFStringRef mode) {
+  auto* loop = sim::As<__CFRunLoop>(rl, sim::kTypeRunLoop, "CFRunLoopRemoveObserver");
+  auto* object =
+      sim::As<__CFRunLoopObserver>(observer, sim::kTypeRunLoopObserver, "CFRunLoopRemoveObserver");
+  std::u16string name = sim::ModeName(mode, "CFRunLoopRemoveObserver");
+  if (sim::Tracing()) sim::TraceCall("CFRunLoopRemoveObserver " + sim::ToUtf8(name));
+  if (loop == nullptr || object == nullptr) return;
+  std::vector<sim::ObserverSchedule> removed;
+  {
+    sim::Loops& loops = sim::State();
+    std::lock_guard<std::mutex> lock(loops.mutex);
+    auto keep = std::stable_partition(
+        loops.observers.begin(), loops.observers.end(), [&](const sim::ObserverSchedule& o) {
+          return !(o.loop == loop && o.observer == object && o.mode == name);
+        });
+    removed.assign(keep, loops.observers.end());
+    loops.observers.erase(keep, loops.observers.end());
+  }
+  for (const sim::ObserverSchedule& schedule : removed) sim::Release(schedule.observer);
+}
+
+Boolean CFRunLoopContainsObserver(CFRunLoopRef rl, CFRunLoopObserverRef observer,
+                                  CFStringRef mode) {
+  auto* loop = sim::As<__CFRunLoop>(rl, sim::kTypeRunLoop, "CFRunLoopContainsObserver");
+  auto* object = sim::As<__CFRunLoopObserver>(observer, sim::kTypeRunLoopObserver,
+                                              "CFRunLoopContainsObserver");
+  std::u16string name = sim::ModeName(mode, "CFRunLoopContainsObserver");
+  if (loop == nullptr || object == nullptr) return false;
+  sim::Loops& loops = sim::State();
+  std::lock_guard<std::mutex> lock(loops.mutex);
+  for (const sim::ObserverSchedule& o : loops.observers) {
+    if (o.loop == loop && o.observer == object && o.mode == name) return true;
+  }
+  return false;
+}
+
+void CFRunLoopObserverInvalidate(CFRunLoopObserverRef observer) {
+  auto* object = sim::As<__CFRunLoopObserver>(observer, sim::kTypeRunLoopObserver,
+                                              "CFRunLoopObserverInvalidate");
+  if (sim::Tracing()) sim::TraceCall("CFRunLoopObserverInvalidate");
+  if (object != nullptr) sim::Invalidate(object);
 }
 
 }  // extern "C"
