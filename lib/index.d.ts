@@ -13,8 +13,9 @@ export interface Ostwick {
   /**
    * Starts following the frontmost application. callback(kind, payload) is called later on the
    * JavaScript thread: "app" with the newly active application's name, "focus" with "" when the
-   * focused element changes, "value" with the focused element's complete text. Returns true; also
-   * when already started (then the argument is ignored). Throws a TypeError
+   * focused element changes, "value" with the focused element's complete text as of delivery (a
+   * burst of changes is read once per pass of the main run loop and may give one event). Returns
+   * true; also when already started (then the argument is ignored). Throws a TypeError
    * "start(callback) — callback is required" when callback is not a function. An exception that
    * callback throws reaches process.on('uncaughtException'), as any Node.js callback's does.
    */
