@@ -74,14 +74,15 @@ TEST_F(MainRunLoopTest, OnlyTheMainThreadOfAHostThatDoesNotRunItMayTurnIt) {
 }
 
 TEST_F(MainRunLoopTest, ATurnIsBoundedAndTheNextOnesGoOnWhereItStopped) {
-  Switches(50);
+  // Two sources a switch: more than one turn takes.
+  Switches(600);
   std::size_t first = ostwick::TurnMainRunLoop();
   EXPECT_GT(first, 0u);
-  EXPECT_LE(first, 64u);
+  EXPECT_LE(first, 1024u);
   std::size_t total = first;
   for (std::size_t handled; (handled = ostwick::TurnMainRunLoop()) > 0;) total += handled;
-  EXPECT_EQ(total, 100u);
-  EXPECT_EQ(g_activations, 50u);
+  EXPECT_EQ(total, 1200u);
+  EXPECT_EQ(g_activations, 600u);
   EXPECT_EQ(ostwick::TurnMainRunLoop(), 0u) << "nothing ready: the turn returns at once";
 }
 
