@@ -121,7 +121,9 @@ function inspectSlice(tool, slice, arch, expected) {
     }
   }
   const all = tool.nm(['--just-symbol-name'], slice).split('\n');
-  const simulated = all.find((symbol) => /__ZN3sim|dictation_test_|__wrap_/.test(symbol));
+  // A linker wrapper is a C symbol of its own (___wrap_ in Mach-O's spelling); libc++'s iterator
+  // __wrap_iter, inside C++ names, is not one.
+  const simulated = all.find((symbol) => /__ZN3sim|dictation_test_|^___wrap_/.test(symbol));
   if (simulated) say(`holds ${simulated}, which belongs to the simulated desktop or the tests`);
   return { problems, signature };
 }
