@@ -85,6 +85,9 @@ function managers({ spec, selector, node22 }) {
       command: script(node, path.join(modules, 'yarn-1', 'bin', 'yarn.js')),
       add: ['add', spec], ci: ['install', '--frozen-lockfile'],
       config: { '.yarnrc': `registry "${kRegistry}"\ndisable-self-update-check true\n` },
+      // yarn 1 keeps the first tarball of a name and version that it installed from a file
+      // (yarnpkg/yarn#6811), so a cache of its own keeps an earlier pack out of this one.
+      env: (root) => ({ YARN_CACHE_FOLDER: path.join(root, 'yarn-1-cache') }),
     },
     {
       name: 'yarn 4', node,
@@ -100,11 +103,33 @@ function managers({ spec, selector, node22 }) {
   ];
 }
 
+// Where the tarball carries this machine's Linux prebuild, the app installs with no compiler to be
+// found: a PATH of the manager's Node.js and the shell that scripts run with, nothing else, so a
+// build from source would fail for want of CMake. Made once for each Node.js, gone at exit.
+const kCompilerFree = process.platform === 'linux' &&
+  fs.existsSync(path.join(repository, 'prebuilds', `linux-${process.arch}`));
+const compilerFreeBins = new Map();
+function compilerFreeBin(node) {
+  if (!compilerFreeBins.has(node)) {
+    const bin = fs.mkdtempSync(path.join(os.tmpdir(), 'dictation-no-compiler-'));
+    fs.symlinkSync(node, path.join(bin, 'node'));
+    fs.symlinkSync(fs.realpathSync('/bin/sh'), path.join(bin, 'sh'));
+    compilerFreeBins.set(node, bin);
+    if (compilerFreeBins.size === 1) {
+      process.once('exit', () => {
+        for (const dir of compilerFreeBins.values()) fs.rmSync(dir, { recursive: true, force: true });
+      });
+    }
+  }
+  return compilerFreeBins.get(node);
+}
+
 // The environment of a developer's shell: none of the outer npm's variables, of a CI or of this
 // test's runner (which would make the app's `node --test` report to it), the
 // manager's Node.js first on PATH (as the one that runs the package's scripts), and none of this
-// repository's node_modules/.bin, where the pinned managers' own commands are.
-function environment(node, extra = {}) {
+// repository's node_modules/.bin, where the pinned managers' own commands are; with the Linux
+// prebuild, nothing else at all (no compiler), unless `compilerFree` says otherwise (the pack).
+function environment(node, extra = {}, { compilerFree = kCompilerFree } = {}) {
   const env = {};
   for (const [name, value] of Object.entries(process.env)) {
     if (!/^(npm_|pnpm_|yarn_|berry_|corepack_|CI$|GITHUB_ACTIONS$|NODE_OPTIONS$|NODE_TEST_CONTEXT$|LD_PRELOAD$|ASAN_OPTIONS$|UBSAN_OPTIONS$|DICTATION_)/i.test(name)) {
@@ -113,7 +138,8 @@ function environment(node, extra = {}) {
   }
   const rest = (process.env.PATH ?? '').split(path.delimiter)
     .filter((dir) => dir !== '' && !/node_modules[\\/]\.bin|node-gyp-bin/.test(dir));
-  env.PATH = [path.dirname(node), ...rest].join(path.delimiter);
+  env.PATH = compilerFree ? compilerFreeBin(node)
+    : [path.dirname(node), ...rest].join(path.delimiter);
   return { ...env, ...extra };
 }
 
@@ -193,7 +219,8 @@ test('the tarball installs into a fresh app with each pinned package manager, an
   const root = fs.mkdtempSync(path.join(os.tmpdir(), 'dictation-managers-'));
   t.after(() => fs.rmSync(root, { recursive: true, force: true }));
   const [packed] = JSON.parse(execFileSync('npm', ['pack', '--json', '--ignore-scripts',
-    '--pack-destination', root], { cwd: repository, encoding: 'utf8', env: environment(process.execPath) }));
+    '--pack-destination', root], { cwd: repository, encoding: 'utf8',
+      env: environment(process.execPath, {}, { compilerFree: false }) }));
   // As the README says to install it until it is published; yarn 1 installs a tarball named by
   // an absolute path, but then finds its lockfile out of date on CI.
   const spec = `file:../${packed.filename}`;
@@ -206,7 +233,9 @@ test('the tarball installs into a fresh app with each pinned package manager, an
     makeApp(app, manager, appTest);
     const pm = (args, extra) => {
       const [file, argv] = manager.command(args);
-      return run(file, argv, { cwd: app, env: environment(manager.node, extra) });
+      return run(file, argv, {
+        cwd: app, env: environment(manager.node, { ...manager.env?.(root), ...extra }),
+      });
     };
 
     const installed = await pm(manager.add);
