@@ -172,27 +172,39 @@ __CFRunLoopTimer* DueTimer(const Loops& loops, __CFRunLoop* loop, std::u16string
   return nullptr;
 }
 
-// Caller holds the mutex: takes the timer off every run loop, handing back the references the
-// run loops held, for release outside the lock.
-void TakeOffRunLoops(Loops& loops, __CFRunLoopTimer* timer, std::vector<Object*>* held) {
-  timer->valid = false;
-  auto keep = std::stable_partition(loops.timers.begin(), loops.timers.end(),
-                                    [&](const TimerSchedule& t) { return t.timer != timer; });
-  for (auto it = keep; it != loops.timers.end(); ++it) held->push_back(it->timer);
-  loops.timers.erase(keep, loops.timers.end());
+// Caller holds the mutex: takes `item` (a timer or an observer) off every run loop, handing back
+// the references the run loops held, for release outside the lock.
+template <typename Schedule, typename Item>
+void TakeOffRunLoops(std::vector<Schedule>* schedules, Item* Schedule::*scheduled, Item* item,
+                     std::vector<Object*>* held) {
+  item->valid = false;
+  auto keep = std::stable_partition(schedules->begin(), schedules->end(),
+                                    [&](const Schedule& s) { return s.*scheduled != item; });
+  for (auto it = keep; it != schedules->end(); ++it) held->push_back((*it).*scheduled);
+  schedules->erase(keep, schedules->end());
 }
 
-// Takes the timer off every run loop for good; CF gives the information back when the timer is
-// invalidated, not later. Called without the mutex.
-void Invalidate(__CFRunLoopTimer* timer) {
+// Takes `item` off every run loop for good; CF gives a timer's or an observer's information back
+// when it is invalidated, not later. Called without the mutex.
+template <typename Schedule, typename Item>
+void InvalidateScheduled(std::vector<Schedule> Loops::*list, Item* Schedule::*scheduled,
+                         Item* item) {
   std::vector<Object*> held;
   {
     Loops& loops = State();
     std::lock_guard<std::mutex> lock(loops.mutex);
-    TakeOffRunLoops(loops, timer, &held);
+    TakeOffRunLoops(&(loops.*list), scheduled, item, &held);
   }
-  timer->GiveBackInfo();
+  item->GiveBackInfo();
   for (Object* schedule : held) Release(schedule);
+}
+
+void Invalidate(__CFRunLoopTimer* timer) {
+  InvalidateScheduled(&Loops::timers, &TimerSchedule::timer, timer);
+}
+
+void Invalidate(__CFRunLoopObserver* observer) {
+  InvalidateScheduled(&Loops::observers, &ObserverSchedule::observer, observer);
 }
 
 // Fires one due timer of the loop in the mode, if there is one; false when none is due. Called
@@ -261,30 +273,6 @@ __CFRunLoopSource* MainQueueSource() {
     return queue;
   }();
   return source;
-}
-
-// Caller holds the mutex: takes the observer off every run loop, handing back the references
-// the run loops held, for release outside the lock.
-void TakeOffRunLoops(Loops& loops, __CFRunLoopObserver* observer, std::vector<Object*>* held) {
-  observer->valid = false;
-  auto keep =
-      std::stable_partition(loops.observers.begin(), loops.observers.end(),
-                            [&](const ObserverSchedule& o) { return o.observer != observer; });
-  for (auto it = keep; it != loops.observers.end(); ++it) held->push_back(it->observer);
-  loops.observers.erase(keep, loops.observers.end());
-}
-
-// Takes the observer off every run loop for good, giving its information back then, as CF
-// does. Called without the mutex.
-void Invalidate(__CFRunLoopObserver* observer) {
-  std::vector<Object*> held;
-  {
-    Loops& loops = State();
-    std::lock_guard<std::mutex> lock(loops.mutex);
-    TakeOffRunLoops(loops, observer, &held);
-  }
-  observer->GiveBackInfo();
-  for (Object* schedule : held) Release(schedule);
 }
 
 // Calls the loop's observers of `activity` in the mode, in their order, as __CFRunLoopDoObservers
