@@ -174,21 +174,20 @@ __CFRunLoopTimer* DueTimer(const Loops& loops, __CFRunLoop* loop, std::u16string
 
 // Caller holds the mutex: takes `item` (a timer or an observer) off every run loop, handing back
 // the references the run loops held, for release outside the lock.
-template <typename Schedule, typename Item>
-void TakeOffRunLoops(std::vector<Schedule>* schedules, Item* Schedule::*scheduled, Item* item,
+template <typename Entry, typename Item>
+void TakeOffRunLoops(std::vector<Entry>* schedules, Item* Entry::*scheduled, Item* item,
                      std::vector<Object*>* held) {
   item->valid = false;
   auto keep = std::stable_partition(schedules->begin(), schedules->end(),
-                                    [&](const Schedule& s) { return s.*scheduled != item; });
+                                    [&](const Entry& s) { return s.*scheduled != item; });
   for (auto it = keep; it != schedules->end(); ++it) held->push_back((*it).*scheduled);
   schedules->erase(keep, schedules->end());
 }
 
 // Takes `item` off every run loop for good; CF gives a timer's or an observer's information back
 // when it is invalidated, not later. Called without the mutex.
-template <typename Schedule, typename Item>
-void InvalidateScheduled(std::vector<Schedule> Loops::*list, Item* Schedule::*scheduled,
-                         Item* item) {
+template <typename Entry, typename Item>
+void InvalidateScheduled(std::vector<Entry> Loops::*list, Item* Entry::*scheduled, Item* item) {
   std::vector<Object*> held;
   {
     Loops& loops = State();
@@ -205,6 +204,44 @@ void Invalidate(__CFRunLoopTimer* timer) {
 
 void Invalidate(__CFRunLoopObserver* observer) {
   InvalidateScheduled(&Loops::observers, &ObserverSchedule::observer, observer);
+}
+
+// Caller holds the mutex: whether `item` (a timer or an observer) is scheduled on the loop in the
+// mode, as given.
+template <typename Entry, typename Item>
+bool IsScheduled(const std::vector<Entry>& schedules, Item* Entry::*scheduled,
+                 const __CFRunLoop* loop, const Item* item, const std::u16string& mode) {
+  return std::any_of(schedules.begin(), schedules.end(), [&](const Entry& s) {
+    return s.loop == loop && s.*scheduled == item && s.mode == mode;
+  });
+}
+
+// Schedules `item` (a timer or an observer) on the loop in the mode, once; an invalidated one is
+// never scheduled again. The run loop holds it, as it holds a source: the reference is taken
+// before the run loop lock and given back after it when nothing was added. Called without the
+// mutex; true when it was added.
+template <typename Entry, typename Item>
+bool AddToRunLoop(std::vector<Entry> Loops::*list, Item* Entry::*scheduled, __CFRunLoop* loop,
+                  Item* item, const std::u16string& mode) {
+  Retain(item);
+  Loops& loops = State();
+  bool added;
+  {
+    std::lock_guard<std::mutex> lock(loops.mutex);
+    added = item->valid && !IsScheduled(loops.*list, scheduled, loop, item, mode);
+    if (added) (loops.*list).push_back({loop, item, mode});
+  }
+  if (!added) Release(item);
+  return added;
+}
+
+// Whether `item` is scheduled on the loop in the mode. Called without the mutex.
+template <typename Entry, typename Item>
+bool Contains(std::vector<Entry> Loops::*list, Item* Entry::*scheduled, __CFRunLoop* loop,
+              Item* item, const std::u16string& mode) {
+  Loops& loops = State();
+  std::lock_guard<std::mutex> lock(loops.mutex);
+  return IsScheduled(loops.*list, scheduled, loop, item, mode);
 }
 
 // Fires one due timer of the loop in the mode, if there is one; false when none is due. Called
@@ -631,23 +668,9 @@ void CFRunLoopAddTimer(CFRunLoopRef rl, CFRunLoopTimerRef timer, CFStringRef mod
   std::u16string name = sim::ModeName(mode, "CFRunLoopAddTimer");
   if (sim::Tracing()) sim::TraceCall("CFRunLoopAddTimer " + sim::ToUtf8(name));
   if (loop == nullptr || object == nullptr || name.empty()) return;
-  // Held by the run loop, as a source is; taken before the run loop lock, given back after it.
-  sim::Retain(object);
-  sim::Loops& loops = sim::State();
-  bool added = true;
-  {
-    std::lock_guard<std::mutex> lock(loops.mutex);
-    // An invalidated timer is never scheduled again.
-    if (!object->valid) added = false;
-    for (const sim::TimerSchedule& t : loops.timers) {
-      if (t.loop == loop && t.timer == object && t.mode == name) added = false;
-    }
-    if (added) loops.timers.push_back({loop, object, name});
-  }
-  if (!added) {
-    sim::Release(object);
+  if (!sim::AddToRunLoop(&sim::Loops::timers, &sim::TimerSchedule::timer, loop, object, name))
     return;
-  }
+  sim::Loops& loops = sim::State();
   loops.changed.notify_all();
   if (loop->isMain) sim::WakeMain();
 }
@@ -664,12 +687,7 @@ Boolean CFRunLoopContainsTimer(CFRunLoopRef rl, CFRunLoopTimerRef timer, CFStrin
   auto* object = sim::As<__CFRunLoopTimer>(timer, sim::kTypeRunLoopTimer, "CFRunLoopContainsTimer");
   std::u16string name = sim::ModeName(mode, "CFRunLoopContainsTimer");
   if (loop == nullptr || object == nullptr) return false;
-  sim::Loops& loops = sim::State();
-  std::lock_guard<std::mutex> lock(loops.mutex);
-  for (const sim::TimerSchedule& t : loops.timers) {
-    if (t.loop == loop && t.timer == object && t.mode == name) return true;
-  }
-  return false;
+  return sim::Contains(&sim::Loops::timers, &sim::TimerSchedule::timer, loop, object, name);
 }
 
 CFRunLoopObserverRef CFRunLoopObserverCreate(CFAllocatorRef /*allocator*/, CFOptionFlags activities,
@@ -692,19 +710,7 @@ void CFRunLoopAddObserver(CFRunLoopRef rl, CFRunLoopObserverRef observer, CFStri
   std::u16string name = sim::ModeName(mode, "CFRunLoopAddObserver");
   if (sim::Tracing()) sim::TraceCall("CFRunLoopAddObserver " + sim::ToUtf8(name));
   if (loop == nullptr || object == nullptr || name.empty()) return;
-  // Held by the run loop, as a source is; taken before the run loop lock, given back after it.
-  sim::Retain(object);
-  sim::Loops& loops = sim::State();
-  bool added = true;
-  {
-    std::lock_guard<std::mutex> lock(loops.mutex);
-    if (!object->valid) added = false;
-    for (const sim::ObserverSchedule& o : loops.observers) {
-      if (o.loop == loop && o.observer == object && o.mode == name) added = false;
-    }
-    if (added) loops.observers.push_back({loop, object, name});
-  }
-  if (!added) sim::Release(object);
+  sim::AddToRunLoop(&sim::Loops::observers, &sim::ObserverSchedule::observer, loop, object, name);
 }
 
 void CFRunLoopRemoveObserver(CFRunLoopRef rl, CFRunLoopObserverRef observer, CFStringRef mode) {
@@ -735,12 +741,8 @@ Boolean CFRunLoopContainsObserver(CFRunLoopRef rl, CFRunLoopObserverRef observer
                                               "CFRunLoopContainsObserver");
   std::u16string name = sim::ModeName(mode, "CFRunLoopContainsObserver");
   if (loop == nullptr || object == nullptr) return false;
-  sim::Loops& loops = sim::State();
-  std::lock_guard<std::mutex> lock(loops.mutex);
-  for (const sim::ObserverSchedule& o : loops.observers) {
-    if (o.loop == loop && o.observer == object && o.mode == name) return true;
-  }
-  return false;
+  return sim::Contains(&sim::Loops::observers, &sim::ObserverSchedule::observer, loop, object,
+                       name);
 }
 
 void CFRunLoopObserverInvalidate(CFRunLoopObserverRef observer) {
