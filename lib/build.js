@@ -40,6 +40,9 @@ const platform = builtPlatform();
 
 module.exports = {
   out,
+  // The deliverables are a prebuild's: lib/ takes one only where build/out is missing, so no
+  // install script built the package here.
+  prebuilt,
   platform,
   addonPath: path.join(out, 'ostwick.node'),
   insertionPath: path.join(out, 'insertion.node'),

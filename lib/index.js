@@ -9,7 +9,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const readline = require('node:readline');
 const {
-  addonPath, buildCommand, insertionPath, isSimulated, pelloranPath, rebuildCommand,
+  addonPath, buildCommand, insertionPath, isSimulated, pelloranPath, prebuilt, rebuildCommand,
 } = require('./build');
 const { bundled, bundledError } = require('./bundled');
 const fnChannel = require('./fn_channel');
@@ -39,8 +39,11 @@ function loadAddon(file) {
   try {
     addon = require(file);
   } catch (cause) {
+    // A prebuild that does not load here (musl, a glibc older than 2.28) is replaced by a build
+    // from source, which a package manager that ran no install script must be asked for.
+    const fix = prebuilt ? `Build it with ${buildCommand}` : `Rebuild it with ${rebuildCommand}`;
     throw new Error(`dictation-native: the add-on at ${file} cannot be loaded ` +
-                    `(${cause.message}). Rebuild it with ${rebuildCommand}.`, { cause });
+                    `(${cause.message}). ${fix}.`, { cause });
   }
   loaded.set(file, addon);
   return addon;

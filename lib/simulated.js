@@ -5,7 +5,9 @@
 // starts the simulated main run loop from the host's event loop, as Electron runs the real one.
 const fs = require('node:fs');
 const { isMainThread } = require('node:worker_threads');
-const { addonPath, buildCommand, controlPath, out, platform, rebuildCommand } = require('./build');
+const {
+  addonPath, buildCommand, controlPath, out, platform, prebuilt, rebuildCommand,
+} = require('./build');
 const { bundled, bundledError } = require('./bundled');
 const { collectEvents } = require('./event_collector');
 const fnChannel = require('./fn_channel');
@@ -34,8 +36,10 @@ let control;
 try {
   control = require(controlPath);
 } catch (cause) {
+  // As for the add-ons (index.js): a prebuild that does not load here wants a build from source.
+  const fix = prebuilt ? `Build it with ${buildCommand}` : `Rebuild it with ${rebuildCommand}`;
   throw new Error(`dictation-native/simulated: ${controlPath} cannot be loaded ` +
-                  `(${cause.message}). Rebuild it with ${rebuildCommand}.`, { cause });
+                  `(${cause.message}). ${fix}.`, { cause });
 }
 
 const { kIOReturnNotPermitted } = require('./watcher_error');

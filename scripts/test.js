@@ -76,6 +76,7 @@ const kLeftOut = [
   'the C++ unit tests',
   `the node suites under Node.js ${otherNodeVersions.join(' and ')}`,
   'the release tarball',
+  'the package managers\' installs of it',
   'the stress suites',
   'the check of build/ for test-only symbols',
   'the macOS build',

@@ -43,6 +43,10 @@ function inspectLinuxBinary(file, { machine, floor = kGlibcFloor, name = path.ba
     if (glibc) {
       if (newest === null || compareVersions(glibc[1], newest) > 0) newest = glibc[1];
       if (compareVersions(glibc[1], floor) > 0) problem(`needs ${which}, newer than glibc ${floor}`);
+    } else if (/^GLIBC_/.test(version)) {
+      // No release number: a marker of a newer loader's feature (GLIBC_ABI_DT_RELR, 2.36's packed
+      // relocations) or glibc's own GLIBC_PRIVATE, which another build of glibc does not have.
+      problem(`needs ${which}, which glibc ${floor} does not have`);
     } else if (/^(GLIBCXX|CXXABI|GCC)_/.test(version)) {
       problem(`needs ${which}, but the C++ runtime is linked in`);
     }

@@ -57,6 +57,18 @@ test('the check rejects a program linked against this glibc and its C++ runtime'
             older.problems.join('\n'));
 });
 
+test('the check rejects a library that needs a glibc marker without a release number', onLinux, () => {
+  // Packed relative relocations make the linker ask for GLIBC_ABI_DT_RELR, which glibc 2.36 added
+  // and an older loader refuses ("version `GLIBC_ABI_DT_RELR' not found").
+  const source = path.join(scratch, 'relr.c');
+  fs.writeFileSync(source, '#include <string.h>\nint x; int* p = &x; const char* s = "ab";\n' +
+    'unsigned long get(void) { return strlen(s) + (unsigned long)*p; }\n');
+  const library = path.join(scratch, 'librelr.so');
+  execFileSync('cc', ['-shared', '-fPIC', '-Wl,-z,pack-relative-relocs', source, '-o', library], { stdio: 'pipe' });
+  assert.deepStrictEqual(inspectLinuxBinary(library, { machine, name: 'librelr.so' }).problems,
+    ['librelr.so: error: needs GLIBC_ABI_DT_RELR of libc.so.6, which glibc 2.28 does not have']);
+});
+
 test('the check rejects what is not an ELF file of the architecture', onLinux, () => {
   const text = path.join(scratch, 'text.node');
   fs.writeFileSync(text, 'not a shared object\n');

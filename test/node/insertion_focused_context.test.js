@@ -92,6 +92,8 @@ test('the bounds of the selection or the caret, from its neighbours where an emp
       caretBounds: false, expected: glyph(0, 0, 0) },
     { what: 'a caret at a line\'s start: the character after, not the line break', selection: { location: 3, length: 0 },
       caretBounds: false, expected: glyph(0, 1, 0) },
+    { what: 'a caret on an empty last line: no bounds rather than the line above\'s end',
+      selection: { location: 3, length: 0 }, caretBounds: false, value: 'ab\n', expected: null },
     { what: 'a caret in an empty field that measures nothing', selection: { location: 0, length: 0 },
       caretBounds: false, value: '', expected: null },
   ];

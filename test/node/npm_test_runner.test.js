@@ -298,7 +298,8 @@ main({
       'CI runs all of them: npm test',
     'tests: 1 passed, 0 failed',
   ]);
-  for (const leftOut of ['sanitizer build', 'C++ unit tests', 'stress suites', 'release tarball', 'macOS build']) {
+  for (const leftOut of ['sanitizer build', 'C++ unit tests', 'stress suites', 'release tarball', 'package managers',
+    'macOS build']) {
     assert.ok(kLeftOut.some((each) => each.includes(leftOut)), leftOut);
   }
 });

@@ -139,6 +139,30 @@ test('a build that cannot be loaded says so, with the loader\'s reason and the c
   assert.match(underPnpm.error, /cannot be loaded \(.+\)\. Rebuild it with `pnpm rebuild dictation-native`\.$/);
 });
 
+test('a prebuild that cannot be loaded here asks for the build itself, which no install script made', {
+  skip: process.platform === 'linux' && ['x64', 'arm64'].includes(process.arch) ? false
+    : 'the Linux prebuilds are taken on Linux x64 and arm64',
+}, (t) => {
+  // As on musl or a glibc older than the prebuilds', with a package manager that ran no script.
+  const installed = installPackage({ out: null });
+  t.after(installed.remove);
+  const prebuild = path.join(installed.packageDir, 'prebuilds', `linux-${process.arch}`);
+  fs.mkdirSync(prebuild, { recursive: true });
+  for (const name of ['ostwick.node', 'insertion.node', 'simdesktop_control.node', 'libsimdesktop.so', 'pelloran']) {
+    fs.writeFileSync(path.join(prebuild, name), 'not a shared object');
+  }
+  const approve = '`npm install-scripts approve dictation-native`, then `npm rebuild dictation-native`';
+  const seen = runInApp(installed.app, 'probe.cjs', cjs,
+    { npm_config_user_agent: 'npm/12.0.0 node/v24.1.0 linux x64 workspaces/false' });
+  assert.match(seen.error, /the add-on at .*prebuilds.*ostwick\.node cannot be loaded \(.+\)\. Build it with /);
+  assert.ok(seen.error.endsWith(`Build it with ${approve}.`), seen.error);
+  const simulated = runInApp(installed.app, 'simulated.cjs',
+    "let message = null;\ntry { require('dictation-native/simulated'); } catch (error) { message = error.message; }\n" +
+    'console.log(JSON.stringify(message));',
+    { npm_config_user_agent: 'npm/12.0.0 node/v24.1.0 linux x64 workspaces/false' });
+  assert.ok(simulated.endsWith(`Build it with ${approve}.`), simulated);
+});
+
 test('inside app.asar, the paths handed out point into app.asar.unpacked', (t) => {
   const installed = installPackage({ within: path.join('resources', 'app.asar'), out: null });
   t.after(installed.remove);

@@ -49,7 +49,14 @@ TEST(CaretBounds, ProbesTheSelectionThenTheCaretsNeighbours) {
        u"a\U0001F600",
        u"\U0001F4A9b",
        "3,0 whole; 1,2 trailing; 3,2 leading; "},
-      {"at a line's start", {2, 0}, u"a\n", u"b", "2,0 whole; 2,1 leading; 1,1 trailing; "},
+      {"at a line's start", {2, 0}, u"a\n", u"b", "2,0 whole; 2,1 leading; "},
+      {"at a line's start after a carriage return",
+       {2, 0},
+       u"a\r",
+       u"b",
+       "2,0 whole; 2,1 leading; "},
+      {"after a paragraph separator", {2, 0}, u"a\u2029", u"b", "2,0 whole; 2,1 leading; "},
+      {"on an empty last line", {2, 0}, u"a\n", u"", "2,0 whole; "},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Describe(PlanBoundsProbes(c.selection, c.before, c.after)), c.expected)

@@ -19,6 +19,12 @@ std::size_t FirstCharacterUnits(std::u16string_view text) {
   return text.size() >= 2 && IsHighSurrogate(text[0]) && IsLowSurrogate(text[1]) ? 2 : 1;
 }
 
+// The characters that end a line in AppKit's text system: line feed, carriage return, and the
+// Unicode line and paragraph separators (NSParagraphSeparatorCharacter, NSLineSeparatorCharacter).
+bool IsLineBreak(char16_t unit) {
+  return unit == u'\n' || unit == u'\r' || unit == u'\u2028' || unit == u'\u2029';
+}
+
 }  // namespace
 
 std::vector<BoundsProbe> PlanBoundsProbes(UnitSpan selection, std::u16string_view before,
@@ -34,10 +40,10 @@ std::vector<BoundsProbe> PlanBoundsProbes(UnitSpan selection, std::u16string_vie
   }
   const BoundsProbe next{{selection.location, hasAfter ? FirstCharacterUnits(after) : 0},
                          BoundsProbe::Edge::kLeading};
-  const bool lineStart = hasBefore && before.back() == u'\n';
-  if (hasAfter && lineStart) probes.push_back(next);
-  if (hasBefore) probes.push_back(previous);
-  if (hasAfter && !lineStart) probes.push_back(next);
+  // A line break's trailing edge is on the line above, never where a caret after it is.
+  const bool lineStart = hasBefore && IsLineBreak(before.back());
+  if (hasBefore && !lineStart) probes.push_back(previous);
+  if (hasAfter) probes.push_back(next);
   return probes;
 }
 

@@ -9,7 +9,9 @@
 // (Aeastr/CursorBounds asks for the one at the caret, with length 1, and notes its trouble at the
 // text's end, where there is none). So the character before the caret is asked for next, its
 // trailing edge taken, then the one after it, its leading edge, each zero wide. The character
-// before a line's start ends the line above, so there the character after the caret goes first.
+// before a line's start is the line break, whose edge is on the line above: there only the
+// character after the caret is asked for, and at the end of a text that ends in a line break,
+// none.
 #pragma once
 
 #include <cstddef>
