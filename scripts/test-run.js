@@ -19,7 +19,7 @@ function nodeCounts(output) {
   const [pass, fail, skipped, cancelled] = ['pass', 'fail', 'skipped', 'cancelled'].map(count);
   if (pass === null && fail === null) return null;
   // TAP: the file's "# Subtest:" line, then at once its "ok" (nothing of its own in between);
-  // spec: a top-level test with no subtests, named by the file's path.
+  // the default reporter: a top-level test with no subtests, named by the file's path.
   const emptyFiles = [
     ...output.matchAll(/^# Subtest: (\S.*\.[cm]?js)\nok \d+ - \1$/gm),
     ...output.matchAll(/^✔ (\S.*\.[cm]?js) \([\d.]+ms\)$/gm),

@@ -144,7 +144,7 @@ test('a step that ran no tests is skipped, not passed, whoever reports it', asyn
       'TAP version 13', '# Subtest: /repo/test/node/empty.test.js', 'ok 1 - /repo/test/node/empty.test.js',
       '  ---', '  ...', '# Subtest: holds', 'ok 2 - holds', '# pass 2', '# fail 0', ''].join('\n'), nodeCounts,
       'passed (1 passed, 0 failed, 1 file without tests)'],
-    ['node, spec reporter, two files without tests', 0, [
+    ['node, its default reporter, two files without tests', 0, [
       '✔ /repo/test/node/a.test.js (88.2ms)', '✔ /repo/test/node/b.test.js (90.1ms)',
       'ℹ tests 2', 'ℹ pass 2', 'ℹ fail 0', ''].join('\n'), nodeCounts,
       'skipped (ran no tests: 2 files without tests)'],

@@ -38,7 +38,7 @@ function nodeForNpm12() {
 // installs on CI, and, where it runs no dependency's build unasked, what the missing build's
 // Error says and what following it means here, in the app's folder. `selector` is how pnpm names
 // a package installed from a tarball: by its source, relative to the app.
-function managers({ spec, selector, node22 }) {
+function managers({ tarball, selector, node22 }) {
   const node = process.execPath;
   const script = (runner, file) => (args) => [runner, [file, ...args]];
   const npmFlags = ['--no-audit', '--no-fund'];
@@ -49,12 +49,12 @@ function managers({ spec, selector, node22 }) {
     {
       name: 'npm 11', node, runsScript: true,
       command: script(node, path.join(modules, 'npm-11', 'bin', 'npm-cli.js')),
-      add: ['install', ...npmFlags, spec], ci: ['ci', ...npmFlags],
+      add: ['install', ...npmFlags, tarball], ci: ['ci', ...npmFlags],
     },
     {
       name: 'npm 12', node: node22,
       command: script(node22, path.join(modules, 'npm-12', 'bin', 'npm-cli.js')),
-      add: ['install', ...npmFlags, spec], ci: ['ci', ...npmFlags],
+      add: ['install', ...npmFlags, tarball], ci: ['ci', ...npmFlags],
       advice: ['`npm install-scripts approve dictation-native`, then `npm rebuild dictation-native`'],
       approve: [{ run: ['install-scripts', 'approve', 'dictation-native'] },
         { run: ['rebuild', 'dictation-native'] }],
@@ -62,7 +62,7 @@ function managers({ spec, selector, node22 }) {
     {
       name: 'pnpm 10', node,
       command: script(node, path.join(modules, 'pnpm-10', 'bin', 'pnpm.cjs')),
-      add: ['add', spec], ci: ['install', '--frozen-lockfile'],
+      add: ['add', tarball], ci: ['install', '--frozen-lockfile'],
       // Its approve-builds only prompts, so the test takes the other way the Error names.
       advice: [`\`pnpm approve-builds\`, choosing ${selector}, which builds it`,
         `\`'${selector}': true\` under allowBuilds in pnpm-workspace.yaml, then ` +
@@ -72,7 +72,7 @@ function managers({ spec, selector, node22 }) {
     },
     {
       name: 'pnpm 12', node, command: (args) => [pnpm12, args],
-      add: ['add', spec], ci: ['install', '--frozen-lockfile'],
+      add: ['add', tarball], ci: ['install', '--frozen-lockfile'],
       // It installs the package, then fails the install for the build it did not run, also
       // where a prebuild leaves nothing to build: then the README says to deny the build.
       ignoredBuildFails: true,
@@ -83,7 +83,7 @@ function managers({ spec, selector, node22 }) {
     {
       name: 'yarn 1', node, runsScript: true,
       command: script(node, path.join(modules, 'yarn-1', 'bin', 'yarn.js')),
-      add: ['add', spec], ci: ['install', '--frozen-lockfile'],
+      add: ['add', tarball], ci: ['install', '--frozen-lockfile'],
       config: { '.yarnrc': `registry "${kRegistry}"\ndisable-self-update-check true\n` },
       // yarn 1 keeps the first tarball of a name and version that it installed from a file
       // (yarnpkg/yarn#6811), so a cache of its own keeps an earlier pack out of this one.
@@ -92,7 +92,7 @@ function managers({ spec, selector, node22 }) {
     {
       name: 'yarn 4', node,
       command: script(node, path.join(modules, 'yarn-4', 'bin', 'yarn.js')),
-      add: ['add', `dictation-native@${spec}`], ci: ['install', '--immutable'],
+      add: ['add', `dictation-native@${tarball}`], ci: ['install', '--immutable'],
       // Its default registry is an alias of npm's; this names npm's, and sends no telemetry.
       config: { '.yarnrc.yml': `npmRegistryServer: "${kRegistry}"\nenableTelemetry: false\n` },
       advice: ['`yarn rebuild dictation-native` once package.json has ' +
@@ -223,9 +223,9 @@ test('the tarball installs into a fresh app with each pinned package manager, an
       env: environment(process.execPath, {}, { compilerFree: false }) }));
   // As the README says to install it until it is published; yarn 1 installs a tarball named by
   // an absolute path, but then finds its lockfile out of date on CI.
-  const spec = `file:../${packed.filename}`;
+  const tarball = `file:../${packed.filename}`;
   const appTest = readmeAppTest();
-  const all = managers({ spec, selector: `dictation-native@${spec}`, node22: nodeForNpm12() });
+  const all = managers({ tarball, selector: `dictation-native@${tarball}`, node22: nodeForNpm12() });
 
   await Promise.all(all.map((manager) => t.test(manager.name, async (t) => {
     const began = Date.now();
