@@ -9,8 +9,9 @@ const { spawn } = require('node:child_process');
 
 // Node's test runner ends with "# pass 3" lines (TAP) or "ℹ pass 3" (its default reporter on a
 // terminal). A test file that holds no test is reported as one passing test named by the file's
-// path (absolute under Node.js 20, as given under 22), which is not a test: it is taken out of
-// the passes and named.
+// path (absolute under Node.js 20, as given under 22: a path without spaces, where a test's name
+// such as "... of this Node.js" has them), which is not a test: it is taken out of the passes
+// and named.
 function nodeCounts(output) {
   const count = (name) => {
     const found = [...output.matchAll(new RegExp(`^(?:#|ℹ) ${name} (\\d+)$`, 'gm'))];
@@ -21,8 +22,8 @@ function nodeCounts(output) {
   // TAP: the file's "# Subtest:" line, then at once its "ok" (nothing of its own in between);
   // the default reporter: a top-level test with no subtests, named by the file's path.
   const emptyFiles = [
-    ...output.matchAll(/^# Subtest: (\S.*\.[cm]?js)\nok \d+ - \1$/gm),
-    ...output.matchAll(/^✔ (\S.*\.[cm]?js) \([\d.]+ms\)$/gm),
+    ...output.matchAll(/^# Subtest: (\/.*\.[cm]?js|[^\s/]\S*\.[cm]?js)\nok \d+ - \1$/gm),
+    ...output.matchAll(/^✔ (\/.*\.[cm]?js|[^\s/]\S*\.[cm]?js) \([\d.]+ms\)$/gm),
   ].length;
   const plural = (n, what) => `${n} ${what}${n === 1 ? '' : 's'}`;
   return [`${Math.max(0, (pass ?? 0) - emptyFiles)} passed`, `${fail ?? 0} failed`,

@@ -148,6 +148,13 @@ test('a step that ran no tests is skipped, not passed, whoever reports it', asyn
       '✔ /repo/test/node/a.test.js (88.2ms)', '✔ /repo/test/node/b.test.js (90.1ms)',
       'ℹ tests 2', 'ℹ pass 2', 'ℹ fail 0', ''].join('\n'), nodeCounts,
       'skipped (ran no tests: 2 files without tests)'],
+    // Node.js 22 names a file without tests by the path it was given; a test's name that ends
+    // like one ("... of this Node.js") is still a test.
+    ['node 22, a file without tests, and a test named like a file', 0, [
+      'TAP version 13', '# Subtest: empty.test.js', 'ok 1 - empty.test.js', '  ---', '  ...',
+      '# Subtest: a build is for this Node.js', 'ok 2 - a build is for this Node.js',
+      '# pass 2', '# fail 0', ''].join('\n'), nodeCounts,
+      'passed (1 passed, 0 failed, 1 file without tests)'],
     ['ctest', 0, '100% tests passed, 0 tests failed out of 57\n', ctestCounts, 'passed (57 passed, 0 failed)'],
     ['ctest, no tests built', 0, 'Test project /x\nNo tests were found!!!\n', ctestCounts,
       'skipped (ran no tests)'],
@@ -169,8 +176,8 @@ test('a step that ran no tests is skipped, not passed, whoever reports it', asyn
     '#   stress, reported passing with no tests: skipped, 0.0 s (ran no tests)',
     '#   stress, reported failing without counts: failed, 0.0 s',
   ]);
-  assert.strictEqual(lines.at(-2), '# steps: 4 passed, 5 skipped, 2 failed, in 0.0 s');
-  assert.strictEqual(lines.at(-1), 'tests: 61 passed, 1 failed');
+  assert.strictEqual(lines.at(-2), '# steps: 5 passed, 5 skipped, 2 failed, in 0.0 s');
+  assert.strictEqual(lines.at(-1), 'tests: 62 passed, 1 failed');
 
   const skippedOnly = fakeRun();
   skippedOnly.run.skip('macOS build', 'MACOS_SDK is not set');
