@@ -14,7 +14,11 @@
 //  - the passes that read the value, and the most reads that one pass made;
 //  - the rise of the peak resident set (VmHWM, reset through /proc/self/clear_refs once set up)
 //    over the resident set at that moment; without /proc, of the peak of the resource usage.
-// Usage: node host.js <build out folder> started|alone burst|paced
+// The floor is measured too (`floor`): ostwick loaded, not started, and a timer of the same
+// interval that, in each pass with typing posted since the one before, reads the field once with
+// getFocusedValue and drops the string, as a host drops each event's text: what one read and one
+// event per pass cost in memory, the JavaScript garbage that waits for V8 included.
+// Usage: node host.js <build out folder> started|floor|alone burst|paced
 const fs = require('node:fs');
 const path = require('node:path');
 const v8 = require('node:v8');
@@ -114,6 +118,19 @@ async function main() {
       lastValue = payload.length;
     });
   }
+  let floorTimer = null;
+  let floorPending = false;
+  if (mode === 'floor') {
+    floorTimer = setInterval(() => {
+      if (!floorPending) return;
+      floorPending = false;
+      const text = ostwick.getFocusedValue();
+      lastEventAt = performance.now();
+      counts.events += 1;
+      counts.units += text.length;
+      lastValue = text.length;
+    }, 15);
+  }
   // Start's own read and event, and whatever setting up left, are not counted.
   await sleep(100);
   takeTrace();
@@ -133,10 +150,12 @@ async function main() {
   if (pacing === 'burst') {
     if (!ostwick.typeText(typed)) throw new Error('typeText failed');
     changedSinceTick = true;
+    floorPending = true;
   } else {
     for (let at = 0; at < typed.length; at += kChunkUnits) {
       if (!ostwick.typeText(typed.slice(at, at + kChunkUnits))) throw new Error('typeText failed');
       changedSinceTick = true;
+      floorPending = true;
       await sleep(1);
     }
   }
@@ -147,12 +166,13 @@ async function main() {
   for (;;) {
     await sleep(50);
     const quiet = performance.now() - lastEventAt >= kQuietMs;
-    if (quiet && (mode !== 'started' || lastValue === finalLength)) break;
+    if (quiet && (mode === 'alone' || lastValue === finalLength)) break;
     if (performance.now() - started > kMostMs) break;
   }
   const drainedMs = performance.now() - started;
   const { peak } = residentSet();
   if (mode === 'started') ostwick.stop();
+  if (floorTimer !== null) clearInterval(floorTimer);
   takeTrace();
   console.log(JSON.stringify({
     ...counts, typedMs, drainedMs, peakRise: peak - rssBefore, peakReset,

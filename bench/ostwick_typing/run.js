@@ -15,7 +15,8 @@
 // desktop serves one an iteration, and the add-on's turn is bounded) may give an implementation
 // that reads once a pass more passes to read in than the typing made. The same typing with ostwick loaded but not started is the simulated
 // application's own part (its field's text is edited in this process, a copy per key); the rise
-// beyond it is ours. Then the bound, with whether it holds: a peak rise of ours at most 2 MiB
+// beyond it is ours. The floor is measured as well, in memory: a host that reads the field once
+// in each pass with typing and drops the text (host.js, `floor`). Then the bound, with whether it holds: a peak rise of ours at most 2 MiB
 // plus one copy of the field, and at most one read in any pass. It prints, never asserts.
 // With `npm run bench -- --against <commit>` the same cases run on that commit's build, named by
 // its short hash.
@@ -61,6 +62,7 @@ function main() {
   ]) {
     const alone = runCase(builds.measuredOut, 'alone', pacing);
     const ours = runCase(builds.measuredOut, 'started', pacing);
+    const floor = runCase(builds.measuredOut, 'floor', pacing);
     const field = ours.fieldBytes;
     const floorUnits = ours.passes * field;
     console.log(`  ${title}:`);
@@ -70,6 +72,11 @@ function main() {
     console.log(`    ours:   ${mine.line}`);
     console.log(`    floor:  one read and one event per pass: ${times(ours.passes, 'read')}, ` +
       `${times(ours.passes, 'event')}, at most ${mib(floorUnits)} delivered`);
+    console.log(`    floor, measured (a read with getFocusedValue in each pass with typing, its ` +
+      `string dropped): ${times(floor.events, 'read')} in ${times(floor.passes, 'pass')}, peak ` +
+      `RSS rise ${mib(floor.peakRise)}, ${mib(floor.peakRise - alone.peakRise)} beyond the typing ` +
+      `alone; ours ÷ floor beyond the typing alone: ` +
+      `${floor.peakRise - alone.peakRise > MiB / 4 ? ((ours.peakRise - alone.peakRise) / (floor.peakRise - alone.peakRise)).toFixed(2) : 'n/a (the floor rose less than 0.25 MiB)'}`);
     console.log(`    typing alone (ostwick loaded, not started): peak RSS rise ${mib(alone.peakRise)}` +
       (alone.peakReset ? '' : ' (the peak could not be reset: it covers the setting up)'));
     const bound = 2 * MiB + field;
