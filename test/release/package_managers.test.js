@@ -13,6 +13,7 @@ const { execFileSync, spawn } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
+const { makeCompilerFreeBin } = require('./support/compiler_free_bin');
 const { otherNode } = require('../../scripts/other-nodes');
 
 const repository = path.join(__dirname, '..', '..');
@@ -112,9 +113,7 @@ const compilerFreeBins = new Map();
 function compilerFreeBin(node) {
   if (!compilerFreeBins.has(node)) {
     const bin = fs.mkdtempSync(path.join(os.tmpdir(), 'dictation-no-compiler-'));
-    fs.symlinkSync(node, path.join(bin, 'node'));
-    fs.symlinkSync(fs.realpathSync('/bin/sh'), path.join(bin, 'sh'));
-    compilerFreeBins.set(node, bin);
+    compilerFreeBins.set(node, makeCompilerFreeBin(bin, node));
     if (compilerFreeBins.size === 1) {
       process.once('exit', () => {
         for (const dir of compilerFreeBins.values()) fs.rmSync(dir, { recursive: true, force: true });

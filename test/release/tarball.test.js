@@ -11,6 +11,7 @@ const { execFileSync, spawnSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
+const { makeCompilerFreeBin } = require('./support/compiler_free_bin');
 const { inspectLinuxBinaries } = require('../../scripts/linux/glibc-check');
 const { kLinuxDeliverables } = require('../../lib/prebuilds');
 const { readmeExample, runTest } = require('../node/support/readme_example');
@@ -83,15 +84,9 @@ test('the tarball holds the Linux prebuilds, which pass the glibc check', onLinu
   }
 });
 
-// A folder with node, npm and the shell that npm runs scripts with, and nothing else: no cmake,
-// make, compiler or linker can be found from it.
+// A folder with node, npm and the shell that npm runs scripts with, and nothing else.
 function pathWithoutCompilers(t) {
-  const bin = tempDir(t, 'dictation-no-compiler-');
-  const found = (tool) => execFileSync('sh', ['-c', `command -v ${tool}`], { encoding: 'utf8' }).trim();
-  fs.symlinkSync(process.execPath, path.join(bin, 'node'));
-  fs.symlinkSync(fs.realpathSync(found(npm)), path.join(bin, npm));
-  fs.symlinkSync(fs.realpathSync(found('sh')), path.join(bin, 'sh'));
-  return bin;
+  return makeCompilerFreeBin(tempDir(t, 'dictation-no-compiler-'), process.execPath, [npm]);
 }
 
 // The environment of a fresh shell, with `extra` added: none of the outer npm's variables.

@@ -23,15 +23,8 @@ using testing_support::Utf8Of;
 
 constexpr pid_t kPid = 7;
 
-class ElementSubroleTest : public testing_support::SimDesktopTest {
+class ElementSubroleTest : public testing_support::FrontmostApplicationTest<kPid> {
  protected:
-  void SetUp() override {
-    SimDesktopTest::SetUp();
-    sim::Application application;
-    application.pid = kPid;
-    AddFrontmostApplication(application);
-  }
-
   // The focused element, a text field with `subrole`, as the code under test finds it.
   CfPtr<AXUIElementRef> FocusedField(std::optional<std::u16string> subrole, int* id = nullptr) {
     int element = sim::AddElement(kPid, sim::ElementValue::Text(u"secret"));

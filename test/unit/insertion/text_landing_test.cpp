@@ -21,15 +21,7 @@ using sim::ElementValue;
 constexpr pid_t kPid = 4100;
 constexpr CFIndex kNotFound = std::numeric_limits<CFIndex>::max();  // NSNotFound
 
-class TextLanding : public testing_support::SimDesktopTest {
- protected:
-  void SetUp() override {
-    SimDesktopTest::SetUp();
-    sim::Application application;
-    application.pid = kPid;
-    AddFrontmostApplication(application);
-  }
-};
+class TextLanding : public testing_support::FrontmostApplicationTest<kPid> {};
 
 TEST_F(TextLanding, ReadBackOverWhatTheElementShowsAfter) {
   struct Case {

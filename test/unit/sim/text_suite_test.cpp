@@ -20,15 +20,8 @@ using sim::ElementValue;
 
 constexpr pid_t kPid = 7;
 
-class TextSuite : public testing_support::SimDesktopTest {
+class TextSuite : public testing_support::FrontmostApplicationTest<kPid> {
  protected:
-  void SetUp() override {
-    SimDesktopTest::SetUp();
-    sim::Application application;
-    application.pid = kPid;
-    AddFrontmostApplication(application);
-  }
-
   // A field holding the text with a caret at its end, focused; its reference as a client has it.
   CfPtr<AXUIElementRef> Field(const std::u16string& text, const sim::TextSuite& suite = {}) {
     const int id = sim::AddElement(kPid, ElementValue::Text(text),

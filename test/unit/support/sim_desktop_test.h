@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 #include <string>
 #include <vector>
@@ -25,6 +26,18 @@ class SimDesktopTest : public ::testing::Test {
   static void AddFrontmostApplication(const sim::Application& application) {
     ASSERT_TRUE(sim::AddApplication(application));
     ASSERT_TRUE(sim::SetFrontmost(application.pid));
+  }
+};
+
+// The same, with one application of `kApplicationPid`, running and frontmost, before each test.
+template <pid_t kApplicationPid>
+class FrontmostApplicationTest : public SimDesktopTest {
+ protected:
+  void SetUp() override {
+    SimDesktopTest::SetUp();
+    sim::Application application;
+    application.pid = kApplicationPid;
+    AddFrontmostApplication(application);
   }
 };
 
